@@ -1,0 +1,112 @@
+#pragma once
+// Internal: the voice bookkeeping both devices share, and the interface a sound library plugs into.
+// Without a backend the mixer is the null device and keeps each voice's time itself.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/audio/audio_device.h"
+
+namespace engine::audio_detail {
+
+struct VoiceParams {
+  float gain = 1.0f;
+  float pitch = 1.0f;
+  bool loop = false;
+  bool spatial = false;
+  glm::vec3 position{0.0f};
+  float min_distance = 1.0f;
+  float max_distance = 500.0f;
+};
+
+class VoiceBackend {
+ public:
+  virtual ~VoiceBackend() = default;
+  virtual int voice_count() const = 0;
+  // Starts the voice from the clip's beginning; false if the library refused it.
+  virtual bool start(int voice, const AudioClip& clip, const VoiceParams& params) = 0;
+  virtual void set_params(int voice, const VoiceParams& params) = 0;
+  // Stops and lets go of the clip.
+  virtual void stop(int voice) = 0;
+  virtual void pause(int voice) = 0;
+  virtual void resume(int voice) = 0;
+  // For a started voice: false once the library has played it to its end; otherwise its position.
+  virtual bool refresh(int voice, double& time) = 0;
+  virtual void set_listener(const AudioListener& listener, float master_volume) = 0;
+  // Called once per update after voices are released: drop uploads of clips nobody holds any more.
+  virtual void collect() {}
+};
+
+struct SourceState {
+  bool in_use = false;
+  AudioClip clip;
+  float volume = 1.0f;
+  bool loop = false;
+  float pitch = 1.0f;
+  bool spatial = false;
+  glm::vec3 position{0.0f};
+  float min_distance = 1.0f;
+  float max_distance = 500.0f;
+  bool paused = false;
+  int main_voice = -1;
+};
+
+struct Voice {
+  int source = -1;  // -1: free
+  bool one_shot = false;
+  AudioClip clip;
+  float volume_scale = 1.0f;
+  double time = 0.0;
+  std::uint64_t started = 0;  // start order; the smallest one-shot is stolen first
+};
+
+class Mixer {
+ public:
+  Mixer(const Log& log, std::unique_ptr<VoiceBackend> backend);
+  ~Mixer();
+
+  bool is_null() const { return backend_ == nullptr; }
+
+  int add_source();
+  void remove_source(int slot);
+  SourceState& source(int slot);
+  const SourceState& source(int slot) const;
+  // Pushes changed settings of the source to its voices.
+  void apply(int slot);
+
+  void play(int slot);
+  void play_one_shot(int slot, const AudioClip& clip, float volume_scale);
+  void stop(int slot);
+  void set_paused(int slot, bool paused);
+  bool is_playing(int slot) const;
+  double time(int slot) const;
+  void stop_main(int slot);
+
+  void set_listener(const AudioListener& listener);
+  const AudioListener& listener() const { return listener_; }
+  void set_master_volume(float volume);
+  float master_volume() const { return master_volume_; }
+
+  void update(double dt);
+  int active_voices() const;
+
+ private:
+  int acquire_voice(const AudioClip& clip);
+  bool start_voice(int v, int slot, const AudioClip& clip, bool one_shot, float volume_scale);
+  void release_voice(int v);
+  VoiceParams params(const Voice& voice) const;
+
+  const Log& log_;
+  std::unique_ptr<VoiceBackend> backend_;
+  std::vector<SourceState> sources_;
+  std::vector<int> free_sources_;
+  std::vector<Voice> voices_;
+  std::uint64_t next_start_ = 1;
+  AudioListener listener_;
+  float master_volume_ = 1.0f;
+};
+
+// The OpenAL device, or null (with one log line) when none can be opened.
+std::unique_ptr<VoiceBackend> open_openal(const Log& log, int voices);
+
+}  // namespace engine::audio_detail
