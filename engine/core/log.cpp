@@ -22,7 +22,9 @@ LogCapture::LogCapture(Log& log) : log_(log) {
   id_ = log_.add_sink([this](LogLevel, std::string_view m) { lines_.emplace_back(m); });
 }
 
-LogCapture::~LogCapture() { log_.remove_sink(id_); }
+LogCapture::~LogCapture() {
+  log_.remove_sink(id_);
+}
 
 bool LogCapture::contains(std::string_view line) const {
   return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
@@ -30,9 +32,12 @@ bool LogCapture::contains(std::string_view line) const {
 
 const char* to_string(LogLevel level) {
   switch (level) {
-    case LogLevel::info: return "info";
-    case LogLevel::warning: return "warning";
-    case LogLevel::error: return "error";
+    case LogLevel::info:
+      return "info";
+    case LogLevel::warning:
+      return "warning";
+    case LogLevel::error:
+      return "error";
   }
   return "?";
 }

@@ -1,0 +1,843 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/core/scene_manager.h"
+
+namespace engine {
+
+namespace {
+constexpr int kMaxFixedStepsPerFrame = 8;
+constexpr int kMaxDelayedCallsPerFrame = 10000;
+
+bool call_before(const auto& a, const auto& b) {  // heap order: earliest due first, then first scheduled
+  return a.due != b.due ? a.due > b.due : a.seq > b.seq;
+}
+}  // namespace
+
+World::World(const Registry& registry, Log& log) : registry_(registry), log_(log) {
+  slots_.emplace_back();  // slot 0 is never used, so a zeroed ObjectId is always empty
+}
+
+World::~World() {
+  // Leave as a scene unload would: every hook sees a consistent world.
+  for (auto& s : slots_)
+    if (s.obj && !s.obj->transform_.parent_) destroy_now(*s.obj);
+  end_of_frame_destruction();
+  for (auto& r : routines_)
+    if (r->handle) r->handle.destroy();
+}
+
+void World::assert_registered(const void* info, const char* type) {
+  if (!info) {
+    std::fprintf(stderr, "component type %s used before it was registered\n", type);
+    std::abort();
+  }
+}
+
+PrefStore& World::prefs() const {
+  assert(prefs_ && "the world has no profile store");
+  return *prefs_;
+}
+
+SceneManager& World::scenes() const {
+  assert(scenes_ && "the world has no scene manager");
+  return *scenes_;
+}
+
+void World::remove_system(WorldSystem* system) {
+  std::erase(systems_, system);
+}
+
+void World::set_time_scale(float s) {
+  time_.time_scale = std::max(0.f, s);
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject& World::create_object(std::string name, Transform* parent) {
+  return make_object(std::move(name), parent, true);
+}
+
+GameObject& World::make_object(std::string name, Transform* parent, bool active_self) {
+  uint32_t index;
+  if (!free_slots_.empty()) {
+    index = free_slots_.back();
+    free_slots_.pop_back();
+  } else {
+    index = uint32_t(slots_.size());
+    slots_.emplace_back();
+  }
+  Slot& slot = slots_[index];
+  slot.obj = std::make_unique<GameObject>(*this, ObjectId{index, slot.generation}, std::move(name));
+  ++live_count_;
+  GameObject& obj = *slot.obj;
+  obj.tag_id_ = tag_id(obj.tag_);
+  obj.active_self_ = active_self;
+  if (parent) {
+    obj.transform_.parent_ = &parent->game_object();
+    parent->children_.push_back(&obj);
+  }
+  obj.active_in_hierarchy_ = active_self && (!parent || parent->game_object().active_in_hierarchy_);
+  if (obj.active_in_hierarchy_) tag_index_add(obj);
+  return obj;
+}
+
+GameObject* World::get(ObjectId id) const {
+  if (id.index >= slots_.size()) return nullptr;
+  const Slot& s = slots_[id.index];
+  return s.generation == id.generation ? s.obj.get() : nullptr;
+}
+
+Component& World::add_component(GameObject& obj, const TypeInfoBase& type) {
+  std::unique_ptr<Component> c = type.create();
+  Component& ref = *c;
+  ref.owner_ = &obj;
+  ref.type_ = &type;
+  ref.serial_ = next_serial_++;
+  obj.components_.push_back(std::move(c));
+  register_component(ref);
+  if (building_ == 0 && obj.active_in_hierarchy_) activate_component(ref);
+  return ref;
+}
+
+void World::activate_component(Component& c) {
+  if (c.destroyed_) return;
+  const Hooks& h = c.type_->hooks();
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    if (h.awake) h.awake(c);
+  }
+  if (c.enabled_ && !c.enable_called_ && c.owner_->active_in_hierarchy_) {
+    c.enable_called_ = true;
+    if (h.on_enable) h.on_enable(c);
+    if (!c.started_ && !c.start_queued_) {
+      c.start_queued_ = true;
+      start_queue_.push_back(&c);
+    }
+  }
+}
+
+void World::deactivate_component(Component& c) {
+  if (!c.enable_called_) return;
+  c.enable_called_ = false;
+  if (const auto fn = c.type_->hooks().on_disable) fn(c);
+}
+
+void World::set_enabled(Component& c, bool on) {
+  if (c.enabled_ == on) return;
+  c.enabled_ = on;
+  if (!c.owner_->active_in_hierarchy_ || building_ > 0) return;
+  if (on)
+    activate_component(c);
+  else
+    deactivate_component(c);
+}
+
+void World::set_active(GameObject& obj, bool on) {
+  if (obj.active_self_ == on) return;
+  obj.active_self_ = on;
+  const GameObject* p = obj.transform_.parent_;
+  propagate_active(obj, p ? p->active_in_hierarchy_ : !obj.prototype_);
+}
+
+void World::propagate_active(GameObject& obj, bool parent_active) {
+  const bool now = parent_active && obj.active_self_ && !obj.prototype_;
+  if (now == obj.active_in_hierarchy_) return;
+  obj.active_in_hierarchy_ = now;
+  if (now) {
+    tag_index_add(obj);
+    if (building_ == 0)
+      for (size_t i = 0; i < obj.components_.size(); ++i) activate_component(*obj.components_[i]);
+  } else {
+    tag_index_remove(obj);
+    stop_object_routines(obj);
+    for (size_t i = 0; i < obj.components_.size(); ++i) deactivate_component(*obj.components_[i]);
+  }
+  // Children copied first: a hook may reparent.
+  std::vector<GameObject*> kids = obj.transform_.children_;
+  for (GameObject* c : kids) propagate_active(*c, now);
+}
+
+void World::set_parent(GameObject& child, GameObject* parent, bool world_position_stays) {
+  Transform& t = child.transform_;
+  if (t.parent_ == parent) return;
+  for (GameObject* p = parent; p; p = p->transform_.parent_)
+    if (p == &child) {
+      log_.error("set_parent: an object cannot become a child of itself or of its own descendant");
+      return;
+    }
+  const vec3 pos = t.position();
+  const quat rot = t.rotation();
+  const vec3 scale = t.lossy_scale();
+  if (t.parent_) std::erase(t.parent_->transform_.children_, &child);
+  t.parent_ = parent;
+  if (parent) parent->transform_.children_.push_back(&child);
+  if (parent) child.keep_alive_ = false;
+  if (world_position_stays) {
+    t.set_position(pos);
+    t.set_rotation(rot);
+    const vec3 ps = parent ? parent->transform_.lossy_scale() : vec3(1);
+    t.set_local_scale(scale / glm::max(ps, vec3(1e-6f)));
+  } else {
+    t.dirty_ = false;
+    t.mark_dirty();
+  }
+  propagate_active(child, parent ? parent->active_in_hierarchy_ : !child.prototype_);
+}
+
+void World::keep_alive(GameObject& root) {
+  if (root.transform_.parent_) {
+    log_.warning("keep_alive only applies to root objects: " + root.name());
+    return;
+  }
+  root.keep_alive_ = true;
+}
+
+void World::mark_prototype(GameObject& root) {
+  root.prototype_ = true;
+  propagate_active(root, false);
+}
+
+// ---------------------------------------------------------------- tags
+
+int World::tag_id(std::string_view tag) {
+  if (auto it = tag_ids_.find(tag); it != tag_ids_.end()) return it->second;
+  const int id = int(tag_members_.size());
+  tag_ids_.emplace(std::string(tag), id);
+  tag_members_.emplace_back();
+  return id;
+}
+
+void World::tag_index_add(GameObject& obj) {
+  if (obj.tag_slot_ >= 0) return;
+  auto& list = tag_members_[obj.tag_id_];
+  obj.tag_slot_ = int(list.size());
+  list.push_back(&obj);
+}
+
+void World::tag_index_remove(GameObject& obj) {
+  if (obj.tag_slot_ < 0) return;
+  auto& list = tag_members_[obj.tag_id_];
+  GameObject* last = list.back();
+  list[obj.tag_slot_] = last;
+  last->tag_slot_ = obj.tag_slot_;
+  list.pop_back();
+  obj.tag_slot_ = -1;
+}
+
+void World::set_tag(GameObject& obj, std::string_view tag) {
+  if (obj.tag_ == tag) return;
+  const bool listed = obj.tag_slot_ >= 0;
+  tag_index_remove(obj);
+  obj.tag_ = std::string(tag);
+  obj.tag_id_ = tag_id(tag);
+  if (listed) tag_index_add(obj);
+}
+
+GameObject* World::find_with_tag(std::string_view tag) const {
+  auto it = tag_ids_.find(tag);
+  if (it == tag_ids_.end()) return nullptr;
+  const auto& list = tag_members_[it->second];
+  return list.empty() ? nullptr : list.front();
+}
+
+std::vector<GameObject*> World::find_all_with_tag(std::string_view tag) const {
+  auto it = tag_ids_.find(tag);
+  if (it == tag_ids_.end()) return {};
+  return tag_members_[it->second];
+}
+
+size_t World::count_with_tag(std::string_view tag) const {
+  auto it = tag_ids_.find(tag);
+  return it == tag_ids_.end() ? 0 : tag_members_[it->second].size();
+}
+
+GameObject* World::find(std::string_view name) const {
+  for (const auto& s : slots_)
+    if (s.obj && s.obj->active_in_hierarchy_ && s.obj->name_ == name) return s.obj.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> World::roots() const {
+  std::vector<GameObject*> out;
+  for (const auto& s : slots_)
+    if (s.obj && !s.obj->transform_.parent_ && !s.obj->prototype_) out.push_back(s.obj.get());
+  return out;
+}
+
+// ---------------------------------------------------------------- messages
+
+void World::send_message(GameObject& target, std::string_view name, const Value& arg) {
+  const int id = registry_.message_id(name);
+  if (id >= 0) send_message(target, id, arg);
+}
+
+void World::send_message(GameObject& target, int id, const Value& arg) {
+  if (!target.active_in_hierarchy_) return;
+  // By index with a live size: a handler may add components (they receive too) or destroy some
+  // (destruction is deferred, so pointers stay valid).
+  auto& comps = target.components_;
+  for (size_t i = 0; i < comps.size(); ++i) {
+    Component& c = *comps[i];
+    if (c.destroyed_) continue;
+    if (const Operation* op = c.type_->op(id)) op->call(c, arg);
+  }
+}
+
+void World::send_message_upwards(GameObject& target, std::string_view name, const Value& arg) {
+  const int id = registry_.message_id(name);
+  if (id < 0) return;
+  ObjectRef cur = target.ref();
+  while (GameObject* o = cur.get()) {
+    GameObject* parent = o->transform_.parent_;
+    ObjectRef next = parent ? parent->ref() : ObjectRef();
+    send_message(*o, id, arg);
+    cur = next;
+  }
+}
+
+void World::broadcast_message(GameObject& target, std::string_view name, const Value& arg) {
+  const int id = registry_.message_id(name);
+  if (id < 0) return;
+  std::vector<ObjectRef> order;
+  std::vector<GameObject*> stack{&target};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    order.push_back(o->ref());
+    for (auto it = o->transform_.children_.rbegin(); it != o->transform_.children_.rend(); ++it)
+      stack.push_back(*it);
+  }
+  for (const ObjectRef& r : order)
+    if (GameObject* o = r.get()) send_message(*o, id, arg);
+}
+
+void report_bad_argument(Component& c, const Value& arg, const char* expected) {
+  c.world().log().warning("message to " + c.type().name() + " on \"" + c.game_object().name() +
+                          "\": expected " + expected + ", got " + to_string(arg.kind()) + "; skipped");
+}
+
+// ---------------------------------------------------------------- delayed calls
+
+Component* World::live_component(ObjectId obj, uint64_t serial) const {
+  GameObject* o = get(obj);
+  if (!o) return nullptr;
+  for (const auto& c : o->components_)
+    if (c->serial_ == serial) return c->destroyed_ ? nullptr : c.get();
+  return nullptr;
+}
+
+void World::invoke(Component& c, std::string_view op, float seconds, float repeat_rate) {
+  int id = registry_.message_id(op);
+  if (id < 0 || !c.type_->op(id)) {
+    log_.warning("invoke: " + c.type_->name() + " has no operation \"" + std::string(op) + "\"");
+    return;
+  }
+  calls_.push_back(
+      {time_.time + std::max(0.f, seconds), next_call_seq_++, c.owner_->id_, c.serial_, id, repeat_rate});
+  std::push_heap(calls_.begin(), calls_.end(),
+                 [](const auto& a, const auto& b) { return call_before(a, b); });
+}
+
+void World::cancel_invoke(const Component& c, std::string_view op, bool all) {
+  const int id = all ? -1 : registry_.message_id(op);
+  if (!all && id < 0) return;
+  for (auto& call : calls_)
+    if (call.serial == c.serial_ && (all || call.op == id)) call.cancelled = true;
+}
+
+bool World::is_invoking(const Component& c, std::string_view op, bool any) const {
+  const int id = any ? -1 : registry_.message_id(op);
+  if (!any && id < 0) return false;
+  for (const auto& call : calls_)
+    if (!call.cancelled && call.serial == c.serial_ && (any || call.op == id)) return true;
+  return false;
+}
+
+void World::run_delayed_calls() {
+  // Game-time waits stay put while the time scale is 0.
+  if (time_.time_scale <= 0) return;
+  const auto cmp = [](const auto& a, const auto& b) { return call_before(a, b); };
+  int ran = 0;
+  while (!calls_.empty() && calls_.front().due <= time_.time) {
+    if (++ran > kMaxDelayedCallsPerFrame) {
+      log_.error(
+          "delayed calls: more than " + std::to_string(kMaxDelayedCallsPerFrame) +
+          " ran in one frame (a call that keeps scheduling itself?); the rest wait for the next frame");
+      return;
+    }
+    std::pop_heap(calls_.begin(), calls_.end(), cmp);
+    DelayedCall call = calls_.back();
+    calls_.pop_back();
+    if (call.cancelled) continue;
+    Component* c = live_component(call.object, call.serial);
+    if (!c) continue;
+    if (call.repeat > 0) {
+      call.due += call.repeat;
+      call.seq = next_call_seq_++;
+      calls_.push_back(call);
+      std::push_heap(calls_.begin(), calls_.end(), cmp);
+    }
+    if (const Operation* op = c->type_->op(call.op)) op->call(*c, Value());
+  }
+}
+
+// ---------------------------------------------------------------- routines
+
+void Routine::promise_type::unhandled_exception() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    error = e.what();
+  } catch (...) {
+    error = "unknown exception";
+  }
+}
+
+void World::start_routine(Component& c, Routine r, std::string name) {
+  Routine::Handle h = r.release();
+  if (!h) return;
+  if (!c.owner_->active_in_hierarchy_) {
+    log_.warning("routine \"" + name + "\" not started: \"" + c.owner_->name() + "\" is inactive");
+    h.destroy();
+    return;
+  }
+  auto e = std::make_unique<RoutineEntry>();
+  e->object = c.owner_->id_;
+  e->serial = c.serial_;
+  e->name = std::move(name);
+  e->handle = h;
+  RoutineEntry& ref = *e;
+  routines_.push_back(std::move(e));
+  resume(ref, h);
+}
+
+void World::arm_wait(RoutineWait& w) {
+  if (w.armed) return;
+  w.armed = true;
+  w.frame = time_.frame_count;
+  if (w.kind == RoutineWait::Kind::game_seconds) w.until_time = time_.time + w.seconds;
+  if (w.kind == RoutineWait::Kind::real_seconds) w.until_time = time_.unscaled_time + w.seconds;
+}
+
+void World::resume(RoutineEntry& e, Routine::Handle h) {
+  h.promise().wait = {};
+  e.running = true;
+  h.resume();
+  e.running = false;
+  if (!h.promise().error.empty()) {
+    log_.error("routine \"" + e.name + "\" stopped: " + h.promise().error);
+    e.stopped = true;
+    return;
+  }
+  if (h.done()) return;
+  RoutineWait& w = h.promise().wait;
+  arm_wait(w);
+  // A nested routine starts at once, as a call would.
+  if (w.kind == RoutineWait::Kind::child && !e.stopped) poll_routine(e, h);
+}
+
+bool World::wait_ready(RoutineWait& w) {
+  switch (w.kind) {
+    case RoutineWait::Kind::none:
+      return true;
+    case RoutineWait::Kind::next_frame:
+      return time_.frame_count > w.frame;
+    case RoutineWait::Kind::game_seconds:
+      return time_.frame_count > w.frame && time_.time_scale > 0 && time_.time >= w.until_time;
+    case RoutineWait::Kind::real_seconds:
+      return time_.frame_count > w.frame && time_.unscaled_time >= w.until_time;
+    case RoutineWait::Kind::until:
+      return time_.frame_count > w.frame && (!w.predicate || w.predicate());
+    case RoutineWait::Kind::child:
+      return false;
+  }
+  return false;
+}
+
+// Advances h (and a nested routine it waits on) if its wait is over. Returns true when h is done.
+bool World::poll_routine(RoutineEntry& e, Routine::Handle h) {
+  for (;;) {
+    if (e.stopped || h.done()) return h.done();
+    RoutineWait& w = h.promise().wait;
+    if (w.kind == RoutineWait::Kind::child) {
+      auto child = Routine::Handle::from_address(w.child.address());
+      const bool fresh = child.promise().wait.kind == RoutineWait::Kind::none && !child.done();
+      if (fresh) {
+        resume(e, child);
+        if (e.stopped) return false;
+      }
+      if (!child.done() && !poll_routine(e, child)) return false;
+      resume(e, h);  // the child finished: the parent continues in the same step
+      continue;
+    }
+    if (!wait_ready(w)) return false;
+    resume(e, h);
+    return h.done();
+  }
+}
+
+void World::run_routines() {
+  const size_t n = routines_.size();  // routines started from here wait for the next frame
+  for (size_t i = 0; i < n && i < routines_.size(); ++i) {
+    RoutineEntry& e = *routines_[i];
+    if (e.stopped || !e.handle || e.handle.done()) continue;
+    poll_routine(e, e.handle);
+  }
+  cleanup_routines();
+}
+
+void World::cleanup_routines() {
+  std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) {
+    if (e->running) return false;
+    if (e->stopped || !e->handle || e->handle.done()) {
+      if (e->handle) e->handle.destroy();
+      return true;
+    }
+    return false;
+  });
+}
+
+void World::stop_routines(const Component& c, std::string_view name, bool all) {
+  for (auto& e : routines_)
+    if (e->serial == c.serial_ && (all || e->name == name)) e->stopped = true;
+}
+
+void World::stop_object_routines(GameObject& obj) {
+  for (auto& e : routines_)
+    if (e->object == obj.id_) e->stopped = true;
+}
+
+// ---------------------------------------------------------------- destruction
+
+void World::destroy(GameObject& obj, float seconds) {
+  if (seconds > 0) {
+    timed_destroys_.push_back({time_.time + seconds, obj.id_});
+    return;
+  }
+  if (obj.destroy_pending_) return;
+  mark_destroy(obj);
+  destroy_queue_.push_back(&obj);
+}
+
+void World::mark_destroy(GameObject& obj) {
+  obj.destroy_pending_ = true;
+  for (WorldSystem* s : systems_) s->object_destroying(obj);
+  for (GameObject* c : obj.transform_.children_)
+    if (!c->destroy_pending_) mark_destroy(*c);
+}
+
+void World::destroy(Component& c) {
+  if (c.destroyed_) return;
+  component_destroy_queue_.push_back(&c);
+}
+
+void World::finalize(GameObject& obj) {
+  // Children first, as the mainstream engines do; copied because hooks may reparent.
+  std::vector<GameObject*> kids = obj.transform_.children_;
+  for (GameObject* c : kids) finalize(*c);
+  stop_object_routines(obj);
+  for (auto& c : obj.components_) {
+    if (c->destroyed_) continue;
+    deactivate_component(*c);
+    if (c->awoken_)
+      if (const auto fn = c->type_->hooks().on_destroy) fn(*c);
+    c->destroyed_ = true;
+  }
+  tag_index_remove(obj);
+  obj.active_in_hierarchy_ = false;
+  if (GameObject* p = obj.transform_.parent_) std::erase(p->transform_.children_, &obj);
+  obj.transform_.parent_ = nullptr;
+  for (GameObject* c : obj.transform_.children_) c->transform_.parent_ = nullptr;
+  obj.transform_.children_.clear();
+  Slot& slot = slots_[obj.id_.index];
+  slot.generation = slot.generation + 1 == 0 ? 1 : slot.generation + 1;
+}
+
+void World::destroy_now(GameObject& obj) {
+  if (!obj.destroy_pending_) mark_destroy(obj);
+  std::vector<ObjectId> ids;
+  std::vector<GameObject*> stack{&obj};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    ids.push_back(o->id_);
+    for (GameObject* c : o->transform_.children_) stack.push_back(c);
+  }
+  finalize(obj);
+  // Free the slots once every hook has run.
+  std::vector<std::unique_ptr<GameObject>> dead;
+  for (ObjectId id : ids) {
+    Slot& slot = slots_[id.index];
+    if (slot.obj && slot.obj->id_ == id) {
+      dead.push_back(std::move(slot.obj));
+      free_slots_.push_back(id.index);
+      --live_count_;
+    }
+  }
+  std::erase_if(destroy_queue_, [&](GameObject* o) {
+    return std::any_of(dead.begin(), dead.end(), [o](const auto& d) { return d.get() == o; });
+  });
+  auto is_dead = [](Component* c) { return c->destroyed_; };
+  std::erase_if(all_components_, is_dead);
+  std::erase_if(fixed_list_, is_dead);
+  std::erase_if(update_list_, is_dead);
+  std::erase_if(late_list_, is_dead);
+  std::erase_if(start_queue_, is_dead);
+  std::erase_if(component_destroy_queue_, is_dead);
+  cleanup_routines();
+}
+
+void World::end_of_frame_destruction() {
+  // Timed destroys that came due.
+  for (size_t i = 0; i < timed_destroys_.size();) {
+    if (timed_destroys_[i].first <= time_.time) {
+      if (GameObject* o = get(timed_destroys_[i].second)) destroy(*o);
+      timed_destroys_[i] = timed_destroys_.back();
+      timed_destroys_.pop_back();
+    } else {
+      ++i;
+    }
+  }
+  while (!component_destroy_queue_.empty()) {
+    std::vector<Component*> q;
+    q.swap(component_destroy_queue_);
+    for (Component* c : q) {
+      if (c->destroyed_) continue;
+      deactivate_component(*c);
+      if (c->awoken_)
+        if (const auto fn = c->type_->hooks().on_destroy) fn(*c);
+      c->destroyed_ = true;
+    }
+    auto is_dead = [](Component* c) { return c->destroyed_; };
+    std::erase_if(all_components_, is_dead);
+    std::erase_if(fixed_list_, is_dead);
+    std::erase_if(update_list_, is_dead);
+    std::erase_if(late_list_, is_dead);
+    std::erase_if(start_queue_, is_dead);
+    for (Component* c : q) {
+      GameObject& o = *c->owner_;
+      if (o.destroy_pending_) continue;  // goes with its object below
+      std::erase_if(o.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    }
+  }
+  while (!destroy_queue_.empty()) {
+    std::vector<ObjectRef> q;
+    for (GameObject* o : destroy_queue_) q.push_back(o->ref());
+    destroy_queue_.clear();
+    for (const ObjectRef& r : q)
+      if (GameObject* o = r.get()) destroy_now(*o);
+  }
+}
+
+void World::unload_scene_objects() {
+  for (GameObject* r : roots())
+    if (!r->keep_alive_ && get(r->id_)) destroy_now(*r);
+  start_queue_.clear();
+}
+
+// ---------------------------------------------------------------- instantiate
+
+GameObject& World::clone_hierarchy(const GameObject& src, Transform* parent,
+                                   std::unordered_map<const GameObject*, GameObject*>& map) {
+  // A copied prototype root is an ordinary object: only its own flag decides its activity.
+  GameObject& dst = make_object(src.name_, parent, src.active_self_);
+  map[&src] = &dst;
+  dst.layer_ = src.layer_;
+  set_tag(dst, src.tag_);
+  dst.data_id_ = src.data_id_;
+  Transform& t = dst.transform_;
+  t.local_position_ = src.transform_.local_position_;
+  t.local_rotation_ = src.transform_.local_rotation_;
+  t.local_scale_ = src.transform_.local_scale_;
+  t.dirty_ = true;
+  for (const auto& c : src.components_) {
+    if (c->destroyed_) continue;
+    std::unique_ptr<Component> copy = c->type_->clone(*c);
+    Component& ref = *copy;
+    ref.owner_ = &dst;
+    ref.type_ = c->type_;
+    ref.serial_ = next_serial_++;
+    dst.components_.push_back(std::move(copy));
+    register_component(ref);
+  }
+  for (GameObject* child : src.transform_.children_) clone_hierarchy(*child, &t, map);
+  return dst;
+}
+
+void World::register_component(Component& c) {
+  all_components_.push_back(&c);
+  const Hooks& h = c.type_->hooks();
+  if (h.fixed_update) fixed_list_.push_back(&c);
+  if (h.update) update_list_.push_back(&c);
+  if (h.late_update) late_list_.push_back(&c);
+}
+
+GameObject& World::copy_hierarchy(const GameObject& original) {
+  std::unordered_map<const GameObject*, GameObject*> map;
+  ++building_;
+  GameObject& root = clone_hierarchy(original, nullptr, map);
+  --building_;
+  // References into the copied hierarchy now point at the copies.
+  for (const auto& [src, dst] : map) {
+    for (const auto& c : dst->components_) {
+      if (!c->type_->has_refs()) continue;
+      for (const auto& f : c->type_->fields())
+        if (f->has_refs())
+          f->visit_refs(c.get(), [&](ObjectRef& r) {
+            GameObject* target = r.get();
+            if (auto it = map.find(target); target && it != map.end()) r = it->second->ref();
+          });
+    }
+  }
+  return root;
+}
+
+GameObject& World::instantiate(const GameObject& original, Transform* parent) {
+  return instantiate(original, original.transform_.position(), original.transform_.rotation(), parent);
+}
+
+GameObject& World::instantiate(const GameObject& original, vec3 position, const quat& rotation,
+                               Transform* parent) {
+  ++building_;
+  GameObject& root = copy_hierarchy(original);
+  root.transform_.set_position(position);
+  root.transform_.set_rotation(rotation);
+  if (parent) set_parent(root, &parent->game_object(), true);
+  --building_;
+  if (building_ == 0) activate_roots({&root});
+  return root;
+}
+
+void World::begin_build() {
+  ++building_;
+}
+
+void World::end_build(const std::vector<GameObject*>& roots) {
+  --building_;
+  if (building_ == 0) activate_roots(roots);
+}
+
+void World::activate_roots(const std::vector<GameObject*>& roots) {
+  // Objects in hierarchy order; each object's components in order: awake then on_enable.
+  std::vector<ObjectRef> order;
+  for (GameObject* root : roots) {
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+      GameObject* o = stack.back();
+      stack.pop_back();
+      order.push_back(o->ref());
+      for (auto it = o->transform_.children_.rbegin(); it != o->transform_.children_.rend(); ++it)
+        stack.push_back(*it);
+    }
+  }
+  for (const ObjectRef& r : order) {
+    GameObject* o = r.get();
+    if (!o || !o->active_in_hierarchy_) continue;
+    for (size_t i = 0; i < o->components_.size(); ++i) activate_component(*o->components_[i]);
+  }
+}
+
+GameObject* World::template_root(const std::string& name) {
+  if (auto it = templates_.find(name); it != templates_.end())
+    if (GameObject* o = it->second.get()) return o;
+  if (!loader_) {
+    log_.error("template \"" + name + "\" requested but the world has no data loader");
+    return nullptr;
+  }
+  GameObject* root = scenes_ ? scenes_->load_template(name) : nullptr;
+  if (root) templates_[name] = root->ref();
+  return root;
+}
+
+std::string World::template_name_of(const GameObject& root) const {
+  for (const auto& [name, ref] : templates_)
+    if (ref.get() == &root) return name;
+  return {};
+}
+
+GameObject* World::instantiate_template(const std::string& name, vec3 position, const quat& rotation,
+                                        Transform* parent) {
+  GameObject* t = template_root(name);
+  return t ? &instantiate(*t, position, rotation, parent) : nullptr;
+}
+
+void World::notify_scene_loaded(const std::string& scene) {
+  std::vector<Component*> list;
+  for (Component* c : all_components_)
+    if (c->type_->hooks().scene_loaded && !c->destroyed_ && c->owner_->active_in_hierarchy_)
+      list.push_back(c);
+  for (Component* c : list)
+    if (!c->destroyed_) c->type_->hooks().scene_loaded(*c, scene);
+}
+
+// ---------------------------------------------------------------- the frame
+
+void World::run_hook(Hooks::Fn Hooks::*hook, std::vector<Component*>& list) {
+  const size_t n = list.size();  // components added during the pass wait for the next one
+  for (size_t i = 0; i < n && i < list.size(); ++i) {
+    Component* c = list[i];
+    if (c->destroyed_ || !c->started_ || !c->enabled_ || !c->owner_->active_in_hierarchy_) continue;
+    (c->type_->hooks().*hook)(*c);
+  }
+}
+
+void World::fixed_steps() {
+  fixed_accumulator_ += double(time_.frame_delta);
+  int steps = 0;
+  while (fixed_accumulator_ + 1e-9 >= time_.fixed_delta_time && time_.fixed_delta_time > 0) {
+    fixed_accumulator_ -= time_.fixed_delta_time;
+    if (++steps > kMaxFixedStepsPerFrame) {
+      fixed_accumulator_ = 0;  // the simulation falls behind rather than spiralling
+      break;
+    }
+    time_.in_fixed_step = true;
+    time_.fixed_time += time_.fixed_delta_time;
+    run_hook(&Hooks::fixed_update, fixed_list_);
+    for (WorldSystem* s : systems_) s->fixed_step(*this, time_.fixed_delta_time);
+    time_.in_fixed_step = false;
+  }
+}
+
+void World::start_pending() {
+  // Starts queued by other starts run in the same pass.
+  for (size_t i = 0; i < start_queue_.size(); ++i) {
+    Component* c = start_queue_[i];
+    if (c->destroyed_ || c->started_) continue;
+    if (!c->enabled_ || !c->owner_->active_in_hierarchy_) {
+      c->start_queued_ = false;  // queued again when enabled
+      continue;
+    }
+    c->started_ = true;
+    if (const auto fn = c->type_->hooks().start) fn(*c);
+  }
+  start_queue_.clear();
+}
+
+void World::frame(float frame_seconds) {
+  frame_seconds = std::max(0.f, frame_seconds);
+  ++time_.frame_count;
+  time_.unscaled_delta_time = frame_seconds;
+  time_.unscaled_time += frame_seconds;
+  time_.frame_delta = frame_seconds * time_.time_scale;
+  time_.time += time_.frame_delta;
+
+  for (WorldSystem* s : systems_) s->input(*this);
+  fixed_steps();
+  start_pending();
+  run_hook(&Hooks::update, update_list_);
+  for (WorldSystem* s : systems_) s->after_update(*this);
+  run_routines();
+  run_delayed_calls();
+  run_hook(&Hooks::late_update, late_list_);
+  for (WorldSystem* s : systems_) s->after_late_update(*this);
+  for (WorldSystem* s : systems_) s->render(*this);
+  end_of_frame_destruction();
+  if (scenes_) scenes_->end_of_frame();
+}
+
+}  // namespace engine

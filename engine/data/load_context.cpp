@@ -1,0 +1,34 @@
+#include "engine/data/load_context.h"
+
+namespace engine {
+
+void LoadContext::error(const std::string& what) {
+  if (!errors) return;
+  std::string p = path();
+  errors->push_back(file + ": " + (p.empty() ? "(root)" : p) + ": " + what);
+}
+
+std::string LoadContext::path() const {
+  std::string p;
+  for (const auto& s : path_) p += s;
+  if (!p.empty() && p[0] == '.') p.erase(0, 1);
+  return p;
+}
+
+std::string describe_json(const nlohmann::json& j) {
+  switch (j.type()) {
+    case nlohmann::json::value_t::object:
+      return "an object";
+    case nlohmann::json::value_t::array:
+      return "an array";
+    case nlohmann::json::value_t::null:
+      return "null";
+    default: {
+      std::string s = j.dump();
+      if (s.size() > 40) s = s.substr(0, 37) + "...";
+      return s;
+    }
+  }
+}
+
+}  // namespace engine
