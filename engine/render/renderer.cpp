@@ -1,0 +1,534 @@
+#include "engine/render/renderer.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdio>
+#include <unordered_map>
+#include <unordered_set>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/gl_handles.h"
+#include "engine/render/shaders.h"
+
+namespace engine {
+
+namespace {
+
+struct Vertex {
+  glm::vec3 position;
+  glm::vec3 normal;
+  glm::vec2 uv;
+};
+
+struct GpuMesh {
+  gl::VertexArray vao;
+  gl::Buffer vertices;
+  gl::Buffer indices;
+  GLsizei index_count = 0;
+};
+
+struct GpuTexture {
+  gl::Texture texture;
+  glm::ivec2 size{0};
+  TextureOptions options;
+};
+
+gl::Shader compile(GLenum stage, const char* source, const Log& log) {
+  gl::Shader shader{glCreateShader(stage)};
+  glShaderSource(shader.get(), 1, &source, nullptr);
+  glCompileShader(shader.get());
+  GLint ok = 0;
+  glGetShaderiv(shader.get(), GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char info[1024] = {};
+    glGetShaderInfoLog(shader.get(), sizeof info, nullptr, info);
+    log.error(std::string("render: shader does not compile: ") + info);
+    assert(false && "built-in shader does not compile");
+  }
+  return shader;
+}
+
+gl::Program link(const char* vertex, const char* fragment, const Log& log) {
+  const gl::Shader vs = compile(GL_VERTEX_SHADER, vertex, log);
+  const gl::Shader fs = compile(GL_FRAGMENT_SHADER, fragment, log);
+  gl::Program program{glCreateProgram()};
+  glAttachShader(program.get(), vs.get());
+  glAttachShader(program.get(), fs.get());
+  glLinkProgram(program.get());
+  GLint ok = 0;
+  glGetProgramiv(program.get(), GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char info[1024] = {};
+    glGetProgramInfoLog(program.get(), sizeof info, nullptr, info);
+    log.error(std::string("render: shader does not link: ") + info);
+    assert(false && "built-in shader does not link");
+  }
+  return program;
+}
+
+// Uniform locations looked up once per program.
+struct MeshProgram {
+  gl::Program program;
+  GLint model, normal_matrix, view_proj, colour, emission, unlit, to_light, light_colour, ambient,
+      camera_position, fog_colour, fog_density, texture;
+};
+
+struct SkyProgram {
+  gl::Program program;
+  GLint inverse_view_proj, top, horizon, bottom, textured, panorama, rotation, tint, exposure;
+};
+
+struct UiProgram {
+  gl::Program program;
+  GLint rect, uv_rect, screen, colour, fill, origin, clockwise, amount, texture;
+};
+
+GLint loc(const gl::Program& p, const char* name) {
+  return glGetUniformLocation(p.get(), name);
+}
+
+void upload_pixels(GLuint texture, const Image& image, const TextureOptions& options) {
+  // GL's first row is v = 0, which meshes treat as the bottom of the picture.
+  Image flipped = image;
+  flip_rows(flipped);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               flipped.pixels.data());
+  const GLint wrap = options.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  if (options.smooth) {
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  } else {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  }
+}
+
+struct Visible {
+  const DrawItem* item;
+  const GpuMesh* mesh;
+  GLuint texture;
+  float distance;  // from the camera, for the transparent sort
+};
+
+}  // namespace
+
+struct Renderer::Impl {
+  Window& window;
+  const Log& log;
+  MeshProgram mesh_program;
+  SkyProgram sky_program;
+  UiProgram ui_program;
+  gl::VertexArray empty_vao;  // the sky and UI make their corners from gl_VertexID
+  gl::Texture white;
+  std::unordered_map<MeshId, GpuMesh> meshes;
+  std::unordered_map<TextureId, GpuTexture> textures;
+  MeshId next_mesh = first_custom_mesh_id;
+  TextureId next_texture = 1;
+  std::unordered_set<MeshId> reported_meshes;
+  std::unordered_set<TextureId> reported_textures;
+  bool reported_gl_error = false;
+  RenderStats stats;
+  // Reused each frame so drawing allocates nothing once warmed up.
+  std::vector<Visible> opaque, transparent;
+
+  Impl(Window& w, const Log& l) : window(w), log(l) {}
+
+  GpuMesh make_mesh(const MeshData& data) {
+    std::vector<Vertex> vertices(data.positions.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i)
+      vertices[i] = {data.positions[i], data.normals[i], data.uvs[i]};
+    GpuMesh m;
+    m.vao = gl::make_vertex_array();
+    m.vertices = gl::make_buffer();
+    m.indices = gl::make_buffer();
+    m.index_count = static_cast<GLsizei>(data.indices.size());
+    glBindVertexArray(m.vao.get());
+    glBindBuffer(GL_ARRAY_BUFFER, m.vertices.get());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices.get());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)), data.indices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glBindVertexArray(0);
+    return m;
+  }
+
+  const GpuMesh* find_mesh(MeshId id) {
+    const auto it = meshes.find(id);
+    if (it != meshes.end()) return &it->second;
+    if (reported_meshes.insert(id).second)
+      log.warning("render: unknown mesh id " + std::to_string(id) + ", skipped");
+    return nullptr;
+  }
+
+  GLuint find_texture(TextureId id) {
+    if (id == 0) return white.get();
+    const auto it = textures.find(id);
+    if (it != textures.end()) return it->second.texture.get();
+    if (reported_textures.insert(id).second)
+      log.warning("render: unknown texture id " + std::to_string(id) + ", drawn white");
+    return white.get();
+  }
+
+  void draw_camera(const FrameDesc& frame, const CameraDesc& cam, glm::ivec2 drawable);
+  void draw_items(const std::vector<Visible>& list, GLuint& bound_vao, GLuint& bound_texture,
+                  const glm::vec3& fog, bool fog_for_additive);
+  void draw_sky(const SkyDesc& sky, const glm::mat4& projection, const glm::mat4& view);
+  void draw_ui(const FrameDesc& frame, glm::ivec2 drawable);
+};
+
+Renderer::Renderer(Window& window, const Log& log) : impl_(std::make_unique<Impl>(window, log)) {
+  Impl& r = *impl_;
+  {
+    auto& p = r.mesh_program;
+    p.program = link(shaders::mesh_vertex, shaders::mesh_fragment, log);
+    p.model = loc(p.program, "u_model");
+    p.normal_matrix = loc(p.program, "u_normal_matrix");
+    p.view_proj = loc(p.program, "u_view_proj");
+    p.colour = loc(p.program, "u_colour");
+    p.emission = loc(p.program, "u_emission");
+    p.unlit = loc(p.program, "u_unlit");
+    p.to_light = loc(p.program, "u_to_light");
+    p.light_colour = loc(p.program, "u_light_colour");
+    p.ambient = loc(p.program, "u_ambient");
+    p.camera_position = loc(p.program, "u_camera_position");
+    p.fog_colour = loc(p.program, "u_fog_colour");
+    p.fog_density = loc(p.program, "u_fog_density");
+    p.texture = loc(p.program, "u_texture");
+  }
+  {
+    auto& p = r.sky_program;
+    p.program = link(shaders::sky_vertex, shaders::sky_fragment, log);
+    p.inverse_view_proj = loc(p.program, "u_inverse_view_proj");
+    p.top = loc(p.program, "u_top");
+    p.horizon = loc(p.program, "u_horizon");
+    p.bottom = loc(p.program, "u_bottom");
+    p.textured = loc(p.program, "u_textured");
+    p.panorama = loc(p.program, "u_panorama");
+    p.rotation = loc(p.program, "u_rotation");
+    p.tint = loc(p.program, "u_tint");
+    p.exposure = loc(p.program, "u_exposure");
+  }
+  {
+    auto& p = r.ui_program;
+    p.program = link(shaders::ui_vertex, shaders::ui_fragment, log);
+    p.rect = loc(p.program, "u_rect");
+    p.uv_rect = loc(p.program, "u_uv_rect");
+    p.screen = loc(p.program, "u_screen");
+    p.colour = loc(p.program, "u_colour");
+    p.fill = loc(p.program, "u_fill");
+    p.origin = loc(p.program, "u_origin");
+    p.clockwise = loc(p.program, "u_clockwise");
+    p.amount = loc(p.program, "u_amount");
+    p.texture = loc(p.program, "u_texture");
+  }
+  r.empty_vao = gl::make_vertex_array();
+  r.white = gl::make_texture();
+  upload_pixels(r.white.get(), Image(1, 1, {255, 255, 255, 255}), {.repeat = true, .smooth = false});
+  for (int i = 0; i < primitive_mesh_count; ++i) {
+    const auto kind = static_cast<PrimitiveMesh>(i);
+    r.meshes.emplace(primitive_mesh_id(kind), r.make_mesh(make_primitive(kind)));
+  }
+}
+
+Renderer::~Renderer() = default;
+
+const RenderStats& Renderer::last_stats() const {
+  return impl_->stats;
+}
+
+TextureId Renderer::upload(const Image& image, TextureOptions options) {
+  if (image.empty() || image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
+    impl_->log.error("render: cannot upload an empty or malformed image");
+    return 0;
+  }
+  GpuTexture t{gl::make_texture(), {image.width, image.height}, options};
+  upload_pixels(t.texture.get(), image, options);
+  const TextureId id = impl_->next_texture++;
+  impl_->textures.emplace(id, std::move(t));
+  return id;
+}
+
+bool Renderer::update(TextureId id, const Image& image) {
+  const auto it = impl_->textures.find(id);
+  if (it == impl_->textures.end() || image.empty()) {
+    impl_->log.error("render: cannot update texture " + std::to_string(id));
+    return false;
+  }
+  upload_pixels(it->second.texture.get(), image, it->second.options);
+  it->second.size = {image.width, image.height};
+  return true;
+}
+
+void Renderer::free_texture(TextureId id) {
+  impl_->textures.erase(id);
+}
+
+glm::ivec2 Renderer::texture_size(TextureId id) const {
+  const auto it = impl_->textures.find(id);
+  return it == impl_->textures.end() ? glm::ivec2{0} : it->second.size;
+}
+
+MeshId Renderer::register_mesh(const MeshData& mesh) {
+  if (const auto problem = mesh_problem(mesh); !problem.empty()) {
+    impl_->log.error("render: cannot register mesh: " + std::string(problem));
+    return 0;
+  }
+  const MeshId id = impl_->next_mesh++;
+  impl_->meshes.emplace(id, impl_->make_mesh(mesh));
+  return id;
+}
+
+void Renderer::free_mesh(MeshId id) {
+  assert(id >= first_custom_mesh_id && "primitive meshes live as long as the renderer");
+  impl_->meshes.erase(id);
+}
+
+void Renderer::draw(const FrameDesc& frame) {
+  Impl& r = *impl_;
+  r.stats = {};
+  const glm::ivec2 drawable = r.window.drawable_size();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  const auto order = camera_order(frame);
+  if (order.empty()) {
+    glViewport(0, 0, drawable.x, drawable.y);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  for (std::size_t i : order) r.draw_camera(frame, frame.cameras[i], drawable);
+  r.draw_ui(frame, drawable);
+  if (const GLenum e = glGetError(); e != GL_NO_ERROR && !r.reported_gl_error) {
+    r.reported_gl_error = true;
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%04x", e);
+    r.log.error(std::string("render: GL error ") + code);
+  }
+}
+
+void Renderer::Impl::draw_camera(const FrameDesc& frame, const CameraDesc& cam, glm::ivec2 drawable) {
+  const PixelRect vp = viewport_pixels(cam.viewport, drawable);
+  if (vp.width <= 0 || vp.height <= 0) return;
+  ++stats.cameras;
+  glViewport(vp.x, vp.y, vp.width, vp.height);
+  glScissor(vp.x, vp.y, vp.width, vp.height);
+  glEnable(GL_SCISSOR_TEST);  // so a camera's clear stays inside its viewport
+  glDepthMask(GL_TRUE);
+  switch (cam.clear) {
+    case CameraClear::skybox:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClear::colour:
+      glClearColor(cam.clear_colour.r, cam.clear_colour.g, cam.clear_colour.b, cam.clear_colour.a);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClear::depth_only:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClear::none:
+      break;
+  }
+
+  const glm::mat4 view = view_matrix(cam);
+  const glm::mat4 projection = projection_matrix(cam, static_cast<float>(vp.width) / vp.height);
+  const glm::mat4 view_proj = projection * view;
+
+  opaque.clear();
+  transparent.clear();
+  for (const DrawItem& item : frame.items) {
+    if (!layer_visible(cam.culling_mask, item.layer)) continue;
+    const GpuMesh* mesh = find_mesh(item.mesh);
+    if (!mesh) continue;
+    const Visible v{&item, mesh, find_texture(item.material.texture),
+                    glm::distance(glm::vec3(item.world[3]), cam.position)};
+    (item.material.transparent ? transparent : opaque).push_back(v);
+  }
+  std::ranges::sort(opaque, [](const Visible& a, const Visible& b) {
+    return a.mesh != b.mesh ? a.mesh < b.mesh : a.texture < b.texture;
+  });
+  std::ranges::stable_sort(transparent,
+                           [](const Visible& a, const Visible& b) { return a.distance > b.distance; });
+
+  const auto& p = mesh_program;
+  glUseProgram(p.program.get());
+  glUniformMatrix4fv(p.view_proj, 1, GL_FALSE, glm::value_ptr(view_proj));
+  const glm::vec3 to_light = -glm::normalize(frame.light.direction);
+  glUniform3fv(p.to_light, 1, glm::value_ptr(to_light));
+  const glm::vec3 light = frame.light.colour * frame.light.intensity;
+  glUniform3fv(p.light_colour, 1, glm::value_ptr(light));
+  glUniform3fv(p.ambient, 1, glm::value_ptr(frame.ambient));
+  glUniform3fv(p.camera_position, 1, glm::value_ptr(cam.position));
+  glUniform1f(p.fog_density, frame.fog.enabled ? frame.fog.density : 0.0f);
+  glUniform1i(p.texture, 0);
+  glActiveTexture(GL_TEXTURE0);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glDisable(GL_BLEND);
+  GLuint bound_vao = 0, bound_texture = 0;
+  draw_items(opaque, bound_vao, bound_texture, frame.fog.colour, false);
+
+  if (cam.clear == CameraClear::skybox) draw_sky(frame.sky, projection, view);
+
+  if (!transparent.empty()) {
+    glUseProgram(p.program.get());
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    bound_vao = bound_texture = 0;
+    draw_items(transparent, bound_vao, bound_texture, frame.fog.colour, true);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+}
+
+void Renderer::Impl::draw_items(const std::vector<Visible>& list, GLuint& bound_vao, GLuint& bound_texture,
+                                const glm::vec3& fog, bool blended) {
+  const auto& p = mesh_program;
+  bool front_cw = true;
+  glFrontFace(GL_CW);  // our meshes wind clockwise seen from the front (see primitives.h)
+  int blend_mode = -1;
+  glUniform3fv(p.fog_colour, 1, glm::value_ptr(fog));
+  for (const Visible& v : list) {
+    const MaterialDesc& m = v.item->material;
+    if (v.mesh->vao.get() != bound_vao) {
+      bound_vao = v.mesh->vao.get();
+      glBindVertexArray(bound_vao);
+      ++stats.state_binds;
+    }
+    if (v.texture != bound_texture) {
+      bound_texture = v.texture;
+      glBindTexture(GL_TEXTURE_2D, bound_texture);
+      ++stats.state_binds;
+    }
+    if (blended) {
+      const int mode = m.additive ? 1 : 0;
+      if (mode != blend_mode) {
+        blend_mode = mode;
+        if (m.additive)
+          glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else
+          glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        // Fog fades added light to nothing rather than adding the fog's colour.
+        const glm::vec3 fog_colour = m.additive ? glm::vec3{0.0f} : fog;
+        glUniform3fv(p.fog_colour, 1, glm::value_ptr(fog_colour));
+      }
+    }
+    const glm::mat3 basis{v.item->world};
+    // A mirrored transform turns the winding inside out.
+    const bool cw = glm::determinant(basis) >= 0.0f;
+    if (cw != front_cw) {
+      front_cw = cw;
+      glFrontFace(cw ? GL_CW : GL_CCW);
+    }
+    const glm::mat3 normal_matrix = glm::transpose(glm::inverse(basis));
+    const glm::vec4 colour = m.effective_colour();
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(v.item->world));
+    glUniformMatrix3fv(p.normal_matrix, 1, GL_FALSE, glm::value_ptr(normal_matrix));
+    glUniform4fv(p.colour, 1, glm::value_ptr(colour));
+    glUniform3fv(p.emission, 1, glm::value_ptr(m.emission));
+    glUniform1i(p.unlit, m.unlit ? 1 : 0);
+    glDrawElements(GL_TRIANGLES, v.mesh->index_count, GL_UNSIGNED_INT, nullptr);
+    ++stats.items;
+  }
+  glFrontFace(GL_CW);
+}
+
+void Renderer::Impl::draw_sky(const SkyDesc& sky, const glm::mat4& projection, const glm::mat4& view) {
+  const auto& p = sky_program;
+  glUseProgram(p.program.get());
+  const glm::mat4 rotation_only{glm::mat3{view}};
+  const glm::mat4 inverse = glm::inverse(projection * rotation_only);
+  glUniformMatrix4fv(p.inverse_view_proj, 1, GL_FALSE, glm::value_ptr(inverse));
+  glUniform3fv(p.top, 1, glm::value_ptr(sky.top));
+  glUniform3fv(p.horizon, 1, glm::value_ptr(sky.horizon));
+  glUniform3fv(p.bottom, 1, glm::value_ptr(sky.bottom));
+  glUniform3fv(p.tint, 1, glm::value_ptr(sky.tint));
+  glUniform1f(p.exposure, sky.exposure);
+  glUniform1f(p.rotation, glm::radians(sky.rotation_deg));
+  const bool textured = sky.texture != 0;
+  glUniform1i(p.textured, textured ? 1 : 0);
+  glUniform1i(p.panorama, 0);
+  glBindTexture(GL_TEXTURE_2D, textured ? find_texture(sky.texture) : white.get());
+  // Drawn after the opaque items at the far plane, so only uncovered pixels are shaded.
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(empty_vao.get());
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+}
+
+void Renderer::Impl::draw_ui(const FrameDesc& frame, glm::ivec2 drawable) {
+  if (frame.ui.empty()) return;
+  const auto& p = ui_program;
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, drawable.x, drawable.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(p.program.get());
+  glUniform2f(p.screen, static_cast<float>(drawable.x), static_cast<float>(drawable.y));
+  glUniform1i(p.texture, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(empty_vao.get());
+  GLuint bound = 0;
+  for (const UiQuad& q : frame.ui) {
+    if (q.size.x <= 0.0f || q.size.y <= 0.0f || q.colour.a <= 0.0f) continue;
+    const GLuint tex = find_texture(q.texture);
+    if (tex != bound) {
+      bound = tex;
+      glBindTexture(GL_TEXTURE_2D, tex);
+    }
+    glUniform4f(p.rect, q.position.x, q.position.y, q.size.x, q.size.y);
+    glUniform4fv(p.uv_rect, 1, glm::value_ptr(q.uv_rect));
+    glUniform4fv(p.colour, 1, glm::value_ptr(q.colour));
+    glUniform1i(p.fill, static_cast<int>(q.fill.method));
+    glUniform1i(p.origin, q.fill.origin);
+    glUniform1i(p.clockwise, q.fill.clockwise ? 1 : 0);
+    glUniform1f(p.amount, q.fill.amount);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    ++stats.ui_quads;
+  }
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+}
+
+Image Renderer::read_pixels() const {
+  const glm::ivec2 size = impl_->window.drawable_size();
+  Image image(size.x, size.y);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+  flip_rows(image);
+  for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
+  return image;
+}
+
+bool Renderer::save_screenshot(const std::string& path) const {
+  return write_png(read_pixels(), path, impl_->log);
+}
+
+}  // namespace engine
