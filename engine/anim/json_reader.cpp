@@ -1,0 +1,125 @@
+#include "engine/anim/json_reader.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace engine::anim_json {
+namespace {
+
+std::string describe(const nlohmann::json& v) {
+  switch (v.type()) {
+    case nlohmann::json::value_t::null:
+      return "null";
+    case nlohmann::json::value_t::object:
+      return "an object";
+    case nlohmann::json::value_t::array:
+      return v.empty() ? "an empty array" : "an array of " + std::to_string(v.size());
+    case nlohmann::json::value_t::string: {
+      std::string s = v.get<std::string>();
+      if (s.size() > 40) s = s.substr(0, 40) + "...";
+      return "\"" + s + "\"";
+    }
+    case nlohmann::json::value_t::boolean:
+      return v.get<bool>() ? "true" : "false";
+    default:
+      return v.dump();
+  }
+}
+
+}  // namespace
+
+void Node::fail(std::string_view expected) const {
+  std::string msg(file_);
+  msg += ": ";
+  msg += path_.empty() ? "(root)" : path_;
+  msg += ": expected ";
+  msg += expected;
+  msg += ", got ";
+  msg += describe(*value_);
+  throw AnimDataError(msg);
+}
+
+void Node::expect_object() const {
+  if (!value_->is_object()) fail("an object");
+}
+
+Node Node::field(std::string_view key) const {
+  expect_object();
+  auto it = value_->find(key);
+  if (it == value_->end()) {
+    std::string msg(file_);
+    msg += ": ";
+    msg += path_.empty() ? "(root)" : path_;
+    msg += ": expected a field \"" + std::string(key) + "\"";
+    throw AnimDataError(msg);
+  }
+  return Node(*it, file_, path_.empty() ? std::string(key) : path_ + "." + std::string(key));
+}
+
+std::optional<Node> Node::optional_field(std::string_view key) const {
+  expect_object();
+  auto it = value_->find(key);
+  if (it == value_->end()) return std::nullopt;
+  return Node(*it, file_, path_.empty() ? std::string(key) : path_ + "." + std::string(key));
+}
+
+size_t Node::array_size() const {
+  if (!value_->is_array()) fail("an array");
+  return value_->size();
+}
+
+Node Node::at(size_t index) const {
+  return Node((*value_)[index], file_, path_ + "[" + std::to_string(index) + "]");
+}
+
+float Node::number() const {
+  if (!value_->is_number()) fail("a number");
+  double d = value_->get<double>();
+  if (!std::isfinite(d)) fail("a finite number");
+  return float(d);
+}
+
+float Node::number_or(std::string_view key, float fallback) const {
+  auto f = optional_field(key);
+  return f ? f->number() : fallback;
+}
+
+int Node::integer() const {
+  if (!value_->is_number_integer()) fail("an integer");
+  return value_->get<int>();
+}
+
+bool Node::boolean() const {
+  if (!value_->is_boolean()) fail("true or false");
+  return value_->get<bool>();
+}
+
+bool Node::boolean_or(std::string_view key, bool fallback) const {
+  auto f = optional_field(key);
+  return f ? f->boolean() : fallback;
+}
+
+std::string Node::string() const {
+  if (!value_->is_string()) fail("a string");
+  return value_->get<std::string>();
+}
+
+std::string Node::string_or(std::string_view key, std::string fallback) const {
+  auto f = optional_field(key);
+  return f ? f->string() : fallback;
+}
+
+nlohmann::json read_file(const std::string& file_path) {
+  std::ifstream in(file_path, std::ios::binary);
+  if (!in) throw AnimDataError(file_path + ": (root): expected a readable file");
+  std::stringstream buf;
+  buf << in.rdbuf();
+  try {
+    return nlohmann::json::parse(buf.str());
+  } catch (const nlohmann::json::parse_error& e) {
+    throw AnimDataError(file_path + ": (root): expected valid JSON (" + e.what() + ")");
+  }
+}
+
+}  // namespace engine::anim_json
