@@ -9,7 +9,9 @@
 namespace engine {
 namespace {
 
-constexpr int ring_segments = 24;
+// Coarse enough that the software rasteriser's single-threaded vertex stage keeps up with a few
+// hundred shapes a frame.
+constexpr int ring_segments = 16;
 constexpr float two_pi = 2.0f * std::numbers::pi_v<float>;
 
 class Builder {
@@ -96,7 +98,7 @@ void disc(Builder& b, float radius, float y, float facing) {
 // Rings of a hemisphere centred at cy, from the bottom of the shape upwards; up = +1 caps the top.
 // The pole ring has radius 0 exactly, which lathe() turns into a fan.
 void hemisphere_profile(std::vector<ProfilePoint>& out, float radius, float cy, float up) {
-  constexpr int steps = 8;
+  constexpr int steps = 6;
   for (int i = 0; i <= steps; ++i) {
     const int k = up > 0.0f ? i : steps - i;  // k = 0 at the equator, steps at the pole
     const float t = static_cast<float>(k) / steps * std::numbers::pi_v<float> * 0.5f;

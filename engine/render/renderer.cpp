@@ -26,6 +26,30 @@ struct GpuMesh {
   gl::Buffer vertices;
   gl::Buffer indices;
   GLsizei index_count = 0;
+  glm::vec3 centre{0.0f};  // bounding sphere in mesh space, for frustum culling
+  float radius = 0.0f;
+};
+
+// The six planes of a view-projection, normalised, pointing inwards.
+struct Frustum {
+  glm::vec4 planes[6];
+
+  explicit Frustum(const glm::mat4& m) {
+    const glm::mat4 t = glm::transpose(m);
+    planes[0] = t[3] + t[0];
+    planes[1] = t[3] - t[0];
+    planes[2] = t[3] + t[1];
+    planes[3] = t[3] - t[1];
+    planes[4] = t[3] + t[2];
+    planes[5] = t[3] - t[2];
+    for (auto& p : planes) p /= glm::length(glm::vec3(p));
+  }
+
+  bool outside(glm::vec3 centre, float radius) const {
+    for (const auto& p : planes)
+      if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return true;
+    return false;
+  }
 };
 
 struct GpuTexture {
@@ -67,6 +91,10 @@ gl::Program link(const char* vertex, const char* fragment, const Log& log) {
   return program;
 }
 
+GLint loc(const gl::Program& p, const char* name) {
+  return glGetUniformLocation(p.get(), name);
+}
+
 // Uniform locations looked up once per program.
 struct MeshProgram {
   gl::Program program;
@@ -76,17 +104,27 @@ struct MeshProgram {
 
 struct SkyProgram {
   gl::Program program;
-  GLint inverse_view_proj, top, horizon, bottom, textured, panorama, rotation, tint, exposure;
+  GLint inverse_view_proj, top, horizon, bottom, panorama, rotation, tint, exposure;
 };
+
+SkyProgram make_sky_program(const char* fragment, const Log& log) {
+  SkyProgram p;
+  p.program = link(shaders::sky_vertex, fragment, log);
+  p.inverse_view_proj = loc(p.program, "u_inverse_view_proj");
+  p.top = loc(p.program, "u_top");
+  p.horizon = loc(p.program, "u_horizon");
+  p.bottom = loc(p.program, "u_bottom");
+  p.panorama = loc(p.program, "u_panorama");
+  p.rotation = loc(p.program, "u_rotation");
+  p.tint = loc(p.program, "u_tint");
+  p.exposure = loc(p.program, "u_exposure");
+  return p;
+}
 
 struct UiProgram {
   gl::Program program;
   GLint rect, uv_rect, screen, colour, fill, origin, clockwise, amount, texture;
 };
-
-GLint loc(const gl::Program& p, const char* name) {
-  return glGetUniformLocation(p.get(), name);
-}
 
 void upload_pixels(GLuint texture, const Image& image, const TextureOptions& options) {
   // GL's first row is v = 0, which meshes treat as the bottom of the picture.
@@ -122,7 +160,8 @@ struct Renderer::Impl {
   Window& window;
   const Log& log;
   MeshProgram mesh_program;
-  SkyProgram sky_program;
+  SkyProgram sky_gradient_program;
+  SkyProgram sky_panorama_program;
   UiProgram ui_program;
   gl::VertexArray empty_vao;  // the sky and UI make their corners from gl_VertexID
   gl::Texture white;
@@ -148,6 +187,9 @@ struct Renderer::Impl {
     m.vertices = gl::make_buffer();
     m.indices = gl::make_buffer();
     m.index_count = static_cast<GLsizei>(data.indices.size());
+    const Bounds b = mesh_bounds(data);
+    m.centre = (b.min + b.max) * 0.5f;
+    for (const auto& p : data.positions) m.radius = std::max(m.radius, glm::distance(p, m.centre));
     glBindVertexArray(m.vao.get());
     glBindBuffer(GL_ARRAY_BUFFER, m.vertices.get());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
@@ -212,19 +254,8 @@ Renderer::Renderer(Window& window, const Log& log) : impl_(std::make_unique<Impl
     p.fog_density = loc(p.program, "u_fog_density");
     p.texture = loc(p.program, "u_texture");
   }
-  {
-    auto& p = r.sky_program;
-    p.program = link(shaders::sky_vertex, shaders::sky_fragment, log);
-    p.inverse_view_proj = loc(p.program, "u_inverse_view_proj");
-    p.top = loc(p.program, "u_top");
-    p.horizon = loc(p.program, "u_horizon");
-    p.bottom = loc(p.program, "u_bottom");
-    p.textured = loc(p.program, "u_textured");
-    p.panorama = loc(p.program, "u_panorama");
-    p.rotation = loc(p.program, "u_rotation");
-    p.tint = loc(p.program, "u_tint");
-    p.exposure = loc(p.program, "u_exposure");
-  }
+  r.sky_gradient_program = make_sky_program(shaders::sky_gradient_fragment, log);
+  r.sky_panorama_program = make_sky_program(shaders::sky_panorama_fragment, log);
   {
     auto& p = r.ui_program;
     p.program = link(shaders::ui_vertex, shaders::ui_fragment, log);
@@ -353,10 +384,17 @@ void Renderer::Impl::draw_camera(const FrameDesc& frame, const CameraDesc& cam, 
 
   opaque.clear();
   transparent.clear();
+  const Frustum frustum(view_proj);
   for (const DrawItem& item : frame.items) {
     if (!layer_visible(cam.culling_mask, item.layer)) continue;
     const GpuMesh* mesh = find_mesh(item.mesh);
     if (!mesh) continue;
+    const glm::mat3 basis{item.world};
+    const float scale = std::max({glm::length(basis[0]), glm::length(basis[1]), glm::length(basis[2])});
+    if (frustum.outside(glm::vec3(item.world * glm::vec4(mesh->centre, 1.0f)), mesh->radius * scale)) {
+      ++stats.culled;
+      continue;
+    }
     const Visible v{&item, mesh, find_texture(item.material.texture),
                     glm::distance(glm::vec3(item.world[3]), cam.position)};
     (item.material.transparent ? transparent : opaque).push_back(v);
@@ -454,7 +492,8 @@ void Renderer::Impl::draw_items(const std::vector<Visible>& list, GLuint& bound_
 }
 
 void Renderer::Impl::draw_sky(const SkyDesc& sky, const glm::mat4& projection, const glm::mat4& view) {
-  const auto& p = sky_program;
+  const bool textured = sky.texture != 0;
+  const auto& p = textured ? sky_panorama_program : sky_gradient_program;
   glUseProgram(p.program.get());
   const glm::mat4 rotation_only{glm::mat3{view}};
   const glm::mat4 inverse = glm::inverse(projection * rotation_only);
@@ -465,8 +504,6 @@ void Renderer::Impl::draw_sky(const SkyDesc& sky, const glm::mat4& projection, c
   glUniform3fv(p.tint, 1, glm::value_ptr(sky.tint));
   glUniform1f(p.exposure, sky.exposure);
   glUniform1f(p.rotation, glm::radians(sky.rotation_deg));
-  const bool textured = sky.texture != 0;
-  glUniform1i(p.textured, textured ? 1 : 0);
   glUniform1i(p.panorama, 0);
   glBindTexture(GL_TEXTURE_2D, textured ? find_texture(sky.texture) : white.get());
   // Drawn after the opaque items at the far plane, so only uncovered pixels are shaded.

@@ -21,7 +21,8 @@ struct TextureOptions {
 
 struct RenderStats {
   int cameras = 0;
-  int items = 0;  // mesh draws, all cameras
+  int items = 0;   // mesh draws, all cameras
+  int culled = 0;  // items outside a camera's view
   int ui_quads = 0;
   int state_binds = 0;  // mesh or texture changes: what the opaque sort keeps low
 };

@@ -50,23 +50,37 @@ void main() {
 }
 )";
 
-// A triangle that covers the viewport at the far plane.
+// A triangle that covers the viewport at the far plane. The view direction is linear across the
+// screen before normalising, so the vertex stage computes it and the fragments only normalise.
 inline constexpr const char* sky_vertex = R"(#version 330 core
-out vec2 v_ndc;
+uniform mat4 u_inverse_view_proj;  // of the camera's rotation only
+out vec3 v_direction;
 void main() {
   vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
-  v_ndc = p;
+  vec4 far_point = u_inverse_view_proj * vec4(p, 1.0, 1.0);
+  v_direction = far_point.xyz * sign(far_point.w);
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
-inline constexpr const char* sky_fragment = R"(#version 330 core
-in vec2 v_ndc;
-uniform mat4 u_inverse_view_proj;  // of the camera's rotation only
+// Two fragment variants rather than a uniform branch: the software rasteriser runs both sides of one.
+inline constexpr const char* sky_gradient_fragment = R"(#version 330 core
+in vec3 v_direction;
 uniform vec3 u_top;
 uniform vec3 u_horizon;
 uniform vec3 u_bottom;
-uniform bool u_textured;
+uniform vec3 u_tint;
+uniform float u_exposure;
+out vec4 o_colour;
+void main() {
+  float y = normalize(v_direction).y;
+  vec3 rgb = mix(u_horizon, y >= 0.0 ? u_top : u_bottom, sqrt(abs(y)));
+  o_colour = vec4(rgb * u_tint * u_exposure, 1.0);
+}
+)";
+
+inline constexpr const char* sky_panorama_fragment = R"(#version 330 core
+in vec3 v_direction;
 uniform sampler2D u_panorama;
 uniform float u_rotation;  // radians about +Y
 uniform vec3 u_tint;
@@ -74,20 +88,11 @@ uniform float u_exposure;
 out vec4 o_colour;
 const float pi = 3.14159265358979;
 void main() {
-  vec4 p = u_inverse_view_proj * vec4(v_ndc, 1.0, 1.0);
-  vec3 dir = normalize(p.xyz / p.w);
-  vec3 rgb;
-  if (u_textured) {
-    float c = cos(-u_rotation), s = sin(-u_rotation);
-    vec3 d = vec3(c * dir.x + s * dir.z, dir.y, -s * dir.x + c * dir.z);
-    vec2 uv = vec2(atan(d.x, d.z) / (2.0 * pi) + 0.5, asin(clamp(d.y, -1.0, 1.0)) / pi + 0.5);
-    rgb = textureLod(u_panorama, uv, 0.0).rgb;
-  } else if (dir.y >= 0.0) {
-    rgb = mix(u_horizon, u_top, sqrt(dir.y));
-  } else {
-    rgb = mix(u_horizon, u_bottom, sqrt(-dir.y));
-  }
-  o_colour = vec4(rgb * u_tint * u_exposure, 1.0);
+  vec3 dir = normalize(v_direction);
+  float c = cos(-u_rotation), s = sin(-u_rotation);
+  vec3 d = vec3(c * dir.x + s * dir.z, dir.y, -s * dir.x + c * dir.z);
+  vec2 uv = vec2(atan(d.x, d.z) / (2.0 * pi) + 0.5, asin(clamp(d.y, -1.0, 1.0)) / pi + 0.5);
+  o_colour = vec4(textureLod(u_panorama, uv, 0.0).rgb * u_tint * u_exposure, 1.0);
 }
 )";
 
