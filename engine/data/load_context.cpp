@@ -16,19 +16,11 @@ std::string LoadContext::path() const {
 }
 
 std::string describe_json(const nlohmann::json& j) {
-  switch (j.type()) {
-    case nlohmann::json::value_t::object:
-      return "an object";
-    case nlohmann::json::value_t::array:
-      return "an array";
-    case nlohmann::json::value_t::null:
-      return "null";
-    default: {
-      std::string s = j.dump();
-      if (s.size() > 40) s = s.substr(0, 37) + "...";
-      return s;
-    }
-  }
+  std::string s = j.dump();
+  if (s.size() <= 40) return s;
+  if (j.is_object()) return "an object";
+  if (j.is_array()) return "an array of " + std::to_string(j.size());
+  return s.substr(0, 37) + "...";
 }
 
 }  // namespace engine

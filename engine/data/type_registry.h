@@ -147,7 +147,11 @@ class TypeInfo final : public TypeInfoBase, public FieldList<T> {
  public:
   explicit TypeInfo(std::string name);
 
-  using FieldList<T>::field;
+  template <class M>
+  TypeInfo& field(std::string name, M T::*member) {
+    FieldList<T>::field(std::move(name), member);
+    return *this;
+  }
 
   // An operation taking no parameter (any argument is ignored) or one parameter (converted).
   template <class R>

@@ -1,0 +1,64 @@
+#include "tests/support/world_fixture.h"
+
+#include "engine/register_engine_types.h"
+
+namespace sky_test {
+
+namespace {
+engine::Registry& filled(engine::Registry& r, const RegisterFn& f) {
+  engine::register_engine_types(r);
+  if (f) f(r);
+  r.reset_statics();
+  return r;
+}
+}  // namespace
+
+WorldFixture::WorldFixture(const RegisterFn& register_types, std::filesystem::path data_dir)
+    : world_ptr(std::make_unique<engine::World>(filled(registry, register_types), log)),
+      world(*world_ptr),
+      loader(registry, std::move(data_dir)),
+      scenes(world, loader) {
+  world.set_prefs(&prefs);
+}
+
+WorldFixture::~WorldFixture() {
+  registry.reset_statics();
+}
+
+void WorldFixture::step(int frames) {
+  for (int i = 0; i < frames; ++i) {
+    world.input().begin_frame();
+    world.frame(frame_time);
+  }
+}
+
+void WorldFixture::run_game_seconds(float seconds) {
+  const double until = world.time().time + seconds - 1e-6;
+  do step();
+  while (world.time().time < until);
+}
+
+void WorldFixture::touch_down(int finger, engine::vec2 pos) {
+  world.input().begin_frame();
+  world.input().touch_down(finger, pos);
+  world.frame(frame_time);
+}
+
+void WorldFixture::touch_move(int finger, engine::vec2 pos) {
+  world.input().begin_frame();
+  world.input().touch_move(finger, pos);
+  world.frame(frame_time);
+}
+
+void WorldFixture::touch_up(int finger, engine::vec2 pos) {
+  world.input().begin_frame();
+  world.input().touch_up(finger, pos);
+  world.frame(frame_time);
+}
+
+void WorldFixture::tap(engine::vec2 pos) {
+  touch_down(0, pos);
+  touch_up(0, pos);
+}
+
+}  // namespace sky_test
