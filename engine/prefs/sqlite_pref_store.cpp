@@ -1,0 +1,395 @@
+#include "engine/prefs/sqlite_pref_store.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+
+#include <bit>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <system_error>
+#include <type_traits>
+#include <utility>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+
+struct DbClose {
+  void operator()(sqlite3* db) const { sqlite3_close(db); }
+};
+struct StmtFinalize {
+  void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using DbHandle = std::unique_ptr<sqlite3, DbClose>;
+using Statement = std::unique_ptr<sqlite3_stmt, StmtFinalize>;
+
+// Stored in the `type` column. Floats are kept as their 32-bit pattern in an INTEGER: SQLite turns a
+// NaN REAL into NULL, and the profile promises bit-exact values.
+enum class Kind : int { integer = 1, real = 2, text = 3 };
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
+constexpr const char* kSelect = "SELECT type, value FROM prefs WHERE key = ?1";
+constexpr const char* kUpsert =
+    "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+
+// Resets a statement when a call is done with it, so no read transaction stays open.
+class InUse {
+ public:
+  explicit InUse(sqlite3_stmt* s) : s_(s) {}
+  ~InUse() {
+    sqlite3_reset(s_);
+    sqlite3_clear_bindings(s_);
+  }
+  InUse(const InUse&) = delete;
+  InUse& operator=(const InUse&) = delete;
+
+ private:
+  sqlite3_stmt* s_;
+};
+
+// An empty string_view may carry a null pointer, which SQLite would bind as NULL.
+int bind_text(sqlite3_stmt* s, int index, std::string_view text) {
+  return sqlite3_bind_text(s, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()),
+                           SQLITE_STATIC);
+}
+
+// Why an open failed decides what happens to the file: only a file whose content is not a usable
+// profile is moved aside. A locked, read-only or unreachable file is left alone, because it may well
+// hold the player's intact progress.
+enum class Failure { none, unusable, cannot_open };
+
+struct Attempt {
+  std::unique_ptr<SqlitePrefStore::Connection> connection;
+  Failure failure = Failure::none;
+  std::string reason;
+};
+
+Failure classify(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT:
+      return Failure::unusable;
+    default:
+      return Failure::cannot_open;
+  }
+}
+
+std::string stamp_now() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
+  return buf;
+}
+
+constexpr const char* kSiblings[] = {"-wal", "-shm", "-journal"};
+
+std::filesystem::path with_suffix(const std::filesystem::path& p, std::string_view suffix) {
+  std::filesystem::path out = p;
+  out += suffix;
+  return out;
+}
+
+// Renames without ever replacing an existing file.
+bool rename_no_replace(const std::filesystem::path& from, const std::filesystem::path& to,
+                       std::string& error) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno == EINVAL || errno == ENOSYS) {  // file systems without RENAME_NOREPLACE
+    std::error_code ec;
+    if (!std::filesystem::exists(to, ec)) {
+      std::filesystem::rename(from, to, ec);
+      if (!ec) return true;
+      error = ec.message();
+      return false;
+    }
+    errno = EEXIST;
+  }
+  error = std::generic_category().message(errno);
+  return false;
+}
+
+// Moves the profile and its siblings to "<name>.corrupt-<stamp>[-n]"; returns the new main path, or
+// an empty path with `error` set.
+std::filesystem::path move_aside(const std::filesystem::path& path, std::string& error) {
+  const std::string stamp = stamp_now();
+  std::filesystem::path aside;
+  for (int n = 1; n <= 1000 && aside.empty(); ++n) {
+    std::filesystem::path candidate = with_suffix(path, ".corrupt-" + stamp);
+    if (n > 1) candidate += "-" + std::to_string(n);
+    std::error_code ec;
+    bool taken = std::filesystem::exists(candidate, ec);
+    for (const char* s : kSiblings) taken = taken || std::filesystem::exists(with_suffix(candidate, s), ec);
+    if (!taken) aside = candidate;
+  }
+  if (aside.empty()) {
+    error = "no free name to move it to";
+    return {};
+  }
+  if (!rename_no_replace(path, aside, error)) return {};
+  for (const char* s : kSiblings) {
+    std::error_code ec;
+    const auto sibling = with_suffix(path, s);
+    // A stale -wal left next to a fresh profile would be replayed into it, so it must go too.
+    if (std::filesystem::exists(sibling, ec) && !rename_no_replace(sibling, with_suffix(aside, s), error)) {
+      error = "could not move " + sibling.string() + ": " + error;
+      return {};
+    }
+  }
+  return aside;
+}
+
+}  // namespace
+
+struct SqlitePrefStore::Connection {
+  DbHandle db;  // first, so it closes after the statements are finalized
+  Statement select;
+  Statement upsert;
+};
+
+namespace {
+
+Attempt fail(Attempt& a, Failure f, std::string reason) {
+  a.connection.reset();  // closed before anyone touches the file
+  a.failure = f;
+  a.reason = std::move(reason);
+  return std::move(a);
+}
+
+// Runs a statement that returns at most one interesting row; the first column's text goes to `out`.
+int query_text(sqlite3* db, const char* sql, std::string* out) {
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+  Statement s(raw);
+  if (rc != SQLITE_OK) return rc;
+  bool first = true;
+  while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+    if (first && out) {
+      const auto* text = sqlite3_column_text(s.get(), 0);
+      *out = text ? reinterpret_cast<const char*>(text) : "";
+    }
+    first = false;
+  }
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int prepare(sqlite3* db, const char* sql, Statement& out) {
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+  out.reset(raw);
+  return rc;
+}
+
+// SQLite opens a leftover -wal on the first read, even of a file that turns out not to be a
+// database, and deletes it on close; a wrong header is therefore caught before SQLite sees the file.
+bool has_foreign_header(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;  // missing, or a problem SQLite will report
+  char header[16] = {};
+  in.read(header, sizeof header);
+  const auto got = in.gcount();
+  return got > 0 && (got < 16 || std::memcmp(header, "SQLite format 3", 16) != 0);
+}
+
+Attempt try_open(const std::filesystem::path& path) {
+  Attempt a;
+  if (has_foreign_header(path)) return fail(a, Failure::unusable, "not an SQLite database");
+  a.connection = std::make_unique<SqlitePrefStore::Connection>();
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  a.connection->db.reset(raw);  // a failed open still hands out a handle to close
+  sqlite3* db = raw;
+  auto error = [&](int code) { return std::string(db ? sqlite3_errmsg(db) : sqlite3_errstr(code)); };
+  if (rc != SQLITE_OK) return fail(a, classify(rc), error(rc));
+  sqlite3_extended_result_codes(db, 1);
+  // While the file is only being checked, closing must not checkpoint its WAL into it or delete it.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  // Another running copy of the game may hold the write lock for a moment.
+  sqlite3_busy_timeout(db, 2000);
+
+  // Everything up to the schema check only reads, so a file that is then moved aside is unchanged.
+  std::string check;
+  if ((rc = query_text(db, "PRAGMA quick_check", &check)) != SQLITE_OK)
+    return fail(a, classify(rc), error(rc));
+  if (check != "ok") return fail(a, Failure::unusable, "integrity check failed: " + check);
+  if (sqlite3_db_readonly(db, "main") == 1) return fail(a, Failure::cannot_open, "the file is read-only");
+
+  std::string table;
+  if ((rc = query_text(db, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'",
+                       &table)) != SQLITE_OK)
+    return fail(a, classify(rc), error(rc));
+  const bool has_table = !table.empty();
+  if (has_table && (prepare(db, kSelect, a.connection->select) != SQLITE_OK ||
+                    prepare(db, kUpsert, a.connection->upsert) != SQLITE_OK))
+    return fail(a, Failure::unusable, "its prefs table has another layout: " + error(SQLITE_ERROR));
+
+  // WAL with synchronous=FULL: each write is one transaction that fsyncs the WAL before it returns,
+  // so a committed value survives both a killed process and a power cut (NORMAL would be safe only
+  // against the former). A rollback journal with FULL is as safe but costs several syncs per write,
+  // and the game writes at every coin and item change. Should WAL be refused (no shared memory on
+  // the file system), SQLite keeps its rollback journal, which with FULL is still durable.
+  if ((rc = query_text(db, "PRAGMA journal_mode=WAL", nullptr)) != SQLITE_OK ||
+      (rc = query_text(db, "PRAGMA synchronous=FULL", nullptr)) != SQLITE_OK)
+    return fail(a, classify(rc), error(rc));
+
+  if (!has_table) {
+    if ((rc = query_text(db, kCreateTable, nullptr)) != SQLITE_OK ||
+        (rc = prepare(db, kSelect, a.connection->select)) != SQLITE_OK ||
+        (rc = prepare(db, kUpsert, a.connection->upsert)) != SQLITE_OK)
+      return fail(a, classify(rc), error(rc));
+  }
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  return a;
+}
+
+}  // namespace
+
+std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::filesystem::path& path, Log& log,
+                                                       std::string* failure) {
+  auto give_up = [&](std::string reason) -> std::unique_ptr<SqlitePrefStore> {
+    reason = "profile store: cannot open " + path.string() + ": " + reason;
+    if (failure)
+      *failure = std::move(reason);
+    else
+      log.error(reason);
+    return nullptr;
+  };
+
+  std::error_code ec;
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  if (ec) return give_up("cannot create its folder: " + ec.message());
+
+  Attempt a = try_open(path);
+  if (a.failure == Failure::cannot_open) return give_up(a.reason);
+  if (a.failure == Failure::unusable) {
+    std::string error;
+    const auto aside = move_aside(path, error);
+    if (aside.empty()) return give_up("it is not a usable profile (" + a.reason + ") and " + error);
+    log.warning("profile store: " + path.string() + " is not a usable profile (" + a.reason +
+                "); moved it to " + aside.string() + " and started a fresh profile");
+    a = try_open(path);
+    if (a.failure != Failure::none) return give_up("fresh profile: " + a.reason);
+  }
+  return std::unique_ptr<SqlitePrefStore>(new SqlitePrefStore(std::move(a.connection), path, log));
+}
+
+SqlitePrefStore::SqlitePrefStore(std::unique_ptr<Connection> connection, std::filesystem::path path, Log& log)
+    : connection_(std::move(connection)), path_(std::move(path)), log_(log) {}
+
+SqlitePrefStore::~SqlitePrefStore() = default;
+
+namespace {
+
+// Reads a row's value as `kind`; nullopt when the key is missing or holds another type.
+template <typename T>
+std::optional<T> read(sqlite3* db, sqlite3_stmt* s, std::string_view key, Kind kind, const Log& log) {
+  InUse use(s);
+  bind_text(s, 1, key);
+  const int rc = sqlite3_step(s);
+  if (rc == SQLITE_DONE) return std::nullopt;
+  if (rc != SQLITE_ROW) {
+    log.error("profile store: cannot read \"" + std::string(key) + "\": " + sqlite3_errmsg(db));
+    return std::nullopt;
+  }
+  if (sqlite3_column_int(s, 0) != static_cast<int>(kind)) return std::nullopt;
+  auto bad = [&]() -> std::optional<T> {
+    log.warning("profile store: \"" + std::string(key) + "\" holds a malformed value; using the default");
+    return std::nullopt;
+  };
+  const int column = sqlite3_column_type(s, 1);
+  if constexpr (std::is_same_v<T, std::string>) {
+    if (column != SQLITE_TEXT) return bad();
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+    return std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, 1)));
+  } else {
+    if (column != SQLITE_INTEGER) return bad();
+    const sqlite3_int64 v = sqlite3_column_int64(s, 1);
+    if constexpr (std::is_same_v<T, float>) {
+      if (v < 0 || v > std::numeric_limits<uint32_t>::max()) return bad();
+      return std::bit_cast<float>(static_cast<uint32_t>(v));
+    } else {
+      if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return bad();
+      return static_cast<int32_t>(v);
+    }
+  }
+}
+
+template <typename Bind>
+void write(sqlite3* db, sqlite3_stmt* s, std::string_view key, Kind kind, const Log& log, Bind bind_value) {
+  InUse use(s);
+  bind_text(s, 1, key);
+  sqlite3_bind_int(s, 2, static_cast<int>(kind));
+  bind_value(s);
+  if (sqlite3_step(s) != SQLITE_DONE)
+    log.error("profile store: cannot save \"" + std::string(key) + "\": " + sqlite3_errmsg(db));
+}
+
+}  // namespace
+
+int32_t SqlitePrefStore::get_int(std::string_view key, int32_t def) {
+  const Connection& c = *connection_;
+  return read<int32_t>(c.db.get(), c.select.get(), key, Kind::integer, log_).value_or(def);
+}
+
+void SqlitePrefStore::set_int(std::string_view key, int32_t value) {
+  const Connection& c = *connection_;
+  write(c.db.get(), c.upsert.get(), key, Kind::integer, log_,
+        [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
+}
+
+float SqlitePrefStore::get_float(std::string_view key, float def) {
+  const Connection& c = *connection_;
+  return read<float>(c.db.get(), c.select.get(), key, Kind::real, log_).value_or(def);
+}
+
+void SqlitePrefStore::set_float(std::string_view key, float value) {
+  const Connection& c = *connection_;
+  write(c.db.get(), c.upsert.get(), key, Kind::real, log_,
+        [&](sqlite3_stmt* s) { sqlite3_bind_int64(s, 3, std::bit_cast<uint32_t>(value)); });
+}
+
+std::string SqlitePrefStore::get_string(std::string_view key, std::string_view def) {
+  const Connection& c = *connection_;
+  auto v = read<std::string>(c.db.get(), c.select.get(), key, Kind::text, log_);
+  return v ? std::move(*v) : std::string(def);
+}
+
+void SqlitePrefStore::set_string(std::string_view key, std::string_view value) {
+  const Connection& c = *connection_;
+  write(c.db.get(), c.upsert.get(), key, Kind::text, log_, [&](sqlite3_stmt* s) { bind_text(s, 3, value); });
+}
+
+bool SqlitePrefStore::has_key(std::string_view key) {
+  const Connection& c = *connection_;
+  sqlite3_stmt* s = c.select.get();
+  InUse use(s);
+  bind_text(s, 1, key);
+  const int rc = sqlite3_step(s);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+    log_.error("profile store: cannot read \"" + std::string(key) + "\": " + sqlite3_errmsg(c.db.get()));
+  return rc == SQLITE_ROW;
+}
+
+std::string SqlitePrefStore::journal_mode() {
+  std::string mode;
+  query_text(connection_->db.get(), "PRAGMA journal_mode", &mode);
+  return mode;
+}
+
+int SqlitePrefStore::synchronous_level() {
+  std::string level;
+  query_text(connection_->db.get(), "PRAGMA synchronous", &level);
+  return level.empty() ? -1 : std::stoi(level);
+}
+
+}  // namespace engine

@@ -1,0 +1,260 @@
+// The on-disk profile: persistence, durability settings, damaged files and the memory fallback.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <functional>
+#include <random>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/prefs/sqlite_pref_store.h"
+#include "tests/engine/prefs/prefs_test_util.h"
+
+namespace {
+
+using engine::SqlitePrefStore;
+using namespace prefs_test;
+
+// Files in `dir` whose name starts with `prefix`.
+std::vector<fs::path> files_starting(const fs::path& dir, const std::string& prefix) {
+  std::vector<fs::path> out;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string().starts_with(prefix)) out.push_back(e.path());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+void exec_sql(const fs::path& db_path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(db_path.c_str(), &db), SQLITE_OK);
+  char* err = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+  sqlite3_free(err);
+  sqlite3_close(db);
+}
+
+class SqlitePrefStoreTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  fs::path path = dir / "profile.sqlite";
+  engine::Log log;
+  engine::LogCapture capture{log};
+};
+
+TEST_F(SqlitePrefStoreTest, ProfileSurvivesReopening) {
+  {
+    auto s = SqlitePrefStore::open(path, log);
+    ASSERT_NE(s, nullptr);
+    s->set_int("total_coins", 10);
+    s->set_int("levels_unlocked", 1);
+    s->set_float("sound_value", 0.5f);
+    s->set_string("like_game", "yes");
+    s->set_string("Sound", "yes");
+  }
+  {
+    auto s = SqlitePrefStore::open(path, log);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->get_int("total_coins"), 10);
+    EXPECT_EQ(s->get_float("sound_value"), 0.5f);
+    EXPECT_EQ(s->get_string("like_game"), "yes");
+    s->set_int("total_coins", 25);  // a change made in a later session must persist as well
+    s->set_float("Sound", 1.f);
+  }
+  auto s = SqlitePrefStore::open(path, log);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->get_int("total_coins"), 25);
+  EXPECT_EQ(s->get_int("levels_unlocked"), 1);
+  EXPECT_EQ(s->get_float("Sound"), 1.f);
+  EXPECT_EQ(s->get_string("Sound", "none"), "none");
+  EXPECT_TRUE(capture.lines().empty());
+  EXPECT_TRUE(files_starting(dir.path(), "profile.sqlite.corrupt").empty());
+}
+
+TEST_F(SqlitePrefStoreTest, OpensDurableOnNewAndExistingFiles) {
+  for (int session = 0; session < 2; ++session) {
+    SCOPED_TRACE(session == 0 ? "new file" : "existing file");
+    auto s = SqlitePrefStore::open(path, log);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->journal_mode(), "wal");
+    EXPECT_EQ(s->synchronous_level(), 2);  // FULL
+    s->set_int("fps_text", 0);
+  }
+}
+
+TEST_F(SqlitePrefStoreTest, CreatesMissingFolders) {
+  const fs::path nested = dir / "data" / "skymarksman" / "profile.sqlite";
+  auto s = SqlitePrefStore::open(nested, log);
+  ASSERT_NE(s, nullptr);
+  s->set_int("tut", 6);
+  EXPECT_TRUE(fs::is_regular_file(nested));
+}
+
+TEST_F(SqlitePrefStoreTest, EmptyFileIsUsedAsAFreshProfile) {
+  write_bytes(path, "");
+  auto s = SqlitePrefStore::open(path, log);
+  ASSERT_NE(s, nullptr);
+  s->set_int("k", 1);
+  EXPECT_EQ(s->get_int("k"), 1);
+  EXPECT_TRUE(capture.lines().empty());
+  EXPECT_TRUE(files_starting(dir.path(), "profile.sqlite.corrupt").empty());
+}
+
+struct Damage {
+  const char* name;
+  std::function<void(const fs::path&)> make;
+};
+
+std::string garbage(size_t n, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::string out(n, '\0');
+  for (char& c : out) c = static_cast<char>(rng());
+  return out;
+}
+
+const std::vector<Damage>& damages() {
+  static const std::vector<Damage> table = {
+      {"random bytes", [](const fs::path& p) { write_bytes(p, garbage(4096, 1)); }},
+      {"a short text file", [](const fs::path& p) { write_bytes(p, "coins=10\n"); }},
+      {"random bytes with -wal and -shm siblings",
+       [](const fs::path& p) {
+         write_bytes(p, garbage(8192, 2));
+         write_bytes(fs::path(p) += "-wal", garbage(5000, 3));
+         write_bytes(fs::path(p) += "-shm", garbage(32768, 4));
+       }},
+      {"damaged pages",
+       [](const fs::path& p) {
+         {
+           engine::Log quiet;
+           auto s = SqlitePrefStore::open(p, quiet);
+           for (int i = 0; i < 300; ++i) s->set_string("key" + std::to_string(i), std::string(200, 'v'));
+         }
+         std::string bytes = read_bytes(p);
+         ASSERT_GT(bytes.size(), 6u * 4096);
+         std::fill(bytes.begin() + 2 * 4096, bytes.begin() + 5 * 4096, '\xa5');
+         write_bytes(p, bytes);
+       }},
+      {"damaged pages with recent writes still in the -wal",
+       [](const fs::path& p) {
+         {
+           engine::Log quiet;
+           auto s = SqlitePrefStore::open(p, quiet);
+           for (int i = 0; i < 300; ++i) s->set_string("key" + std::to_string(i), std::string(200, 'v'));
+         }
+         std::string bytes = read_bytes(p);
+         std::fill(bytes.begin() + 2 * 4096, bytes.begin() + 5 * 4096, '\xa5');
+         write_bytes(p, bytes);
+         sqlite3* db = nullptr;
+         ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
+         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);  // leaves the -wal behind
+         sqlite3_exec(db, "INSERT INTO prefs VALUES('late', 1, 5)", nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+         ASSERT_TRUE(fs::exists(fs::path(p) += "-wal"));
+       }},
+      {"a prefs table of another layout",
+       [](const fs::path& p) {
+         exec_sql(p, "CREATE TABLE prefs(name TEXT, score REAL); INSERT INTO prefs VALUES('a', 1);");
+       }},
+      {"a prefs table without a unique key",
+       [](const fs::path& p) { exec_sql(p, "CREATE TABLE prefs(key TEXT, type INTEGER, value);"); }},
+  };
+  return table;
+}
+
+TEST_F(SqlitePrefStoreTest, UnusableFileIsMovedAsideUnchangedAndAFreshProfileStarts) {
+  for (const Damage& d : damages()) {
+    SCOPED_TRACE(d.name);
+    TempDir here;
+    const fs::path p = here / "profile.sqlite";
+    d.make(p);
+    std::vector<std::pair<std::string, std::string>> before;  // suffix, bytes
+    for (const char* suffix : {"", "-wal", "-shm"})
+      if (fs::exists(fs::path(p) += suffix)) before.emplace_back(suffix, read_bytes(fs::path(p) += suffix));
+    capture.clear();
+
+    auto s = SqlitePrefStore::open(p, log);
+    ASSERT_NE(s, nullptr);
+
+    // Checking the file may have added empty -wal/-shm siblings; they travel with it.
+    const auto moved = files_starting(here.path(), "profile.sqlite.corrupt-");
+    ASSERT_FALSE(moved.empty());
+    const fs::path aside = moved.front();  // the main file sorts before its siblings
+    for (const auto& f : moved)
+      EXPECT_TRUE(f == aside || f.string().ends_with("-wal") || f.string().ends_with("-shm")) << f;
+    for (const auto& [suffix, bytes] : before) {
+      SCOPED_TRACE("file with suffix '" + suffix + "'");
+      const std::string now = read_bytes(fs::path(aside) += suffix);
+      // -shm is SQLite's rebuildable index, which any reader may update; the rest is data.
+      if (suffix == "-shm")
+        EXPECT_FALSE(now.empty());
+      else
+        EXPECT_EQ(now, bytes);
+    }
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_NE(capture.lines()[0].find(p.string() + " "), std::string::npos) << capture.lines()[0];
+    EXPECT_NE(capture.lines()[0].find(aside.string()), std::string::npos) << capture.lines()[0];
+
+    EXPECT_FALSE(s->has_key("key0"));
+    EXPECT_EQ(s->journal_mode(), "wal");
+    s->set_int("total_coins", 10);
+    s.reset();
+    s = SqlitePrefStore::open(p, log);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->get_int("total_coins"), 10);
+    EXPECT_EQ(capture.lines().size(), 1u);
+  }
+}
+
+TEST_F(SqlitePrefStoreTest, RepeatedDamageNeverOverwritesAnEarlierCopy) {
+  const std::vector<std::string> contents = {garbage(3000, 7), garbage(3000, 8), garbage(3000, 9)};
+  for (const auto& bytes : contents) {
+    write_bytes(path, bytes);  // all within the same second, so the time stamps collide
+    ASSERT_NE(SqlitePrefStore::open(path, log), nullptr);
+  }
+  std::vector<std::string> kept;
+  for (const auto& f : files_starting(dir.path(), "profile.sqlite.corrupt-"))
+    if (!f.string().ends_with("-wal") && !f.string().ends_with("-shm")) kept.push_back(read_bytes(f));
+  std::sort(kept.begin(), kept.end());
+  std::vector<std::string> want = contents;
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(kept, want);
+  EXPECT_EQ(capture.lines().size(), contents.size());
+}
+
+TEST_F(SqlitePrefStoreTest, UnopenableLocationFallsBackToMemory) {
+  write_bytes(dir / "blocker", "a file where a folder should be");
+  const fs::path unreachable = dir / "blocker" / "profile.sqlite";
+
+  EXPECT_EQ(SqlitePrefStore::open(unreachable, log), nullptr);
+  EXPECT_EQ(capture.lines().size(), 1u);
+  capture.clear();
+
+  auto s = engine::open_pref_store(unreachable, log);
+  ASSERT_NE(s, nullptr);
+  EXPECT_NE(dynamic_cast<engine::MemoryPrefStore*>(s.get()), nullptr);
+  ASSERT_EQ(capture.lines().size(), 1u);
+  EXPECT_NE(capture.lines()[0].find(unreachable.string()), std::string::npos) << capture.lines()[0];
+  s->set_int("total_coins", 10);
+  EXPECT_EQ(s->get_int("total_coins"), 10);
+  EXPECT_EQ(read_bytes(dir / "blocker"), "a file where a folder should be");
+}
+
+TEST(ProfilePath, FollowsXdgDataHomeThenHome) {
+  struct Row {
+    const char* xdg;
+    const char* home;
+    const char* want;
+  };
+  const Row rows[] = {
+      {"/xdg/data", "/home/ann", "/xdg/data/skymarksman/profile.sqlite"},
+      {nullptr, "/home/ann", "/home/ann/.local/share/skymarksman/profile.sqlite"},
+      {"", "/home/ann", "/home/ann/.local/share/skymarksman/profile.sqlite"},
+      {"relative/data", "/home/ann", "/home/ann/.local/share/skymarksman/profile.sqlite"},
+      {nullptr, nullptr, "skymarksman/profile.sqlite"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.xdg ? r.xdg : "(unset)") + " / " + (r.home ? r.home : "(unset)"));
+    EXPECT_EQ(engine::profile_path_for(r.xdg, r.home), fs::path(r.want));
+  }
+}
+
+}  // namespace
