@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 namespace engine {
 
@@ -47,6 +48,37 @@ Binding::Binding(std::shared_ptr<const Clip> clip, PoseLayout& layout) : clip_(s
   float_slots_.reserve(clip_->float_tracks.size());
   for (const FloatTrack& t : clip_->float_tracks)
     float_slots_.push_back(layout.float_slot(t.path, t.property));
+  span_offsets_.reserve(clip_->tracks.size());
+  for (const Track& t : clip_->tracks) {
+    span_offsets_.push_back(unsigned(spans_.size()));
+    for (size_t k = 0; k + 1 < t.rotation.size(); ++k) {
+      float d = glm::dot(t.rotation[k].value, t.rotation[k + 1].value);
+      const float sign = d < 0 ? -1.f : 1.f;
+      d = std::min(1.f, std::abs(d));
+      const float theta = std::acos(d);
+      const float sin_theta = std::sin(theta);
+      spans_.push_back({d, sin_theta > 1e-4f ? 1.f / sin_theta : 0.f, theta, sign});
+    }
+  }
+}
+
+glm::quat Binding::sample_rotation(size_t track, float time) const {
+  const std::vector<QuatKey>& keys = clip_->tracks[track].rotation;
+  assert(!keys.empty());
+  auto it =
+      std::upper_bound(keys.begin(), keys.end(), time, [](float t, const QuatKey& k) { return t < k.time; });
+  if (it == keys.begin()) return keys.front().value;
+  if (it == keys.end()) return keys.back().value;
+  const size_t i = size_t(it - keys.begin()) - 1;
+  const QuatKey& a = keys[i];
+  const QuatKey& b = *it;
+  const Span& s = spans_[span_offsets_[track] + i];
+  const float u = (time - a.time) / (b.time - a.time);
+  if (s.inv_sin_theta == 0) return glm::normalize(a.value * (1 - u) + b.value * (u * s.sign));
+  const float sn = std::sin(u * s.theta), cs = std::cos(u * s.theta);
+  const float w1 = sn * s.inv_sin_theta;
+  const float w0 = cs - s.cos_theta * w1;
+  return a.value * w0 + b.value * (w1 * s.sign);
 }
 
 void PoseBlender::begin(const Pose& rest) {
@@ -71,7 +103,7 @@ void PoseBlender::add(const Binding& binding, float clip_time, float weight) {
       a.position_w += weight;
     }
     if (!track.rotation.empty()) {
-      glm::quat q = sample_keys(track.rotation, clip_time);
+      glm::quat q = binding.sample_rotation(i, clip_time);
       // Keep every contribution in one hemisphere so the weighted sum does not cancel out.
       const glm::quat& ref = a.rotation_w > 0
                                  ? glm::quat(a.rotation.w, a.rotation.x, a.rotation.y, a.rotation.z)

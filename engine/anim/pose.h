@@ -67,11 +67,22 @@ class Binding {
   const std::shared_ptr<const Clip>& clip_ptr() const { return clip_; }
   int track_slot(size_t track) const { return track_slots_[track]; }
   int float_slot(size_t track) const { return float_slots_[track]; }
+  // Same result as sample_keys on the track's rotation keys, with each segment's slerp angle worked
+  // out at bind time so a frame costs one sincos per rotation instead of acos and two sines.
+  glm::quat sample_rotation(size_t track, float time) const;
 
  private:
+  struct Span {
+    float cos_theta;
+    float inv_sin_theta;  // 0: the keys are too close to slerp, lerp them instead
+    float theta;
+    float sign;  // -1 takes the shorter way to the next key
+  };
   std::shared_ptr<const Clip> clip_;
   std::vector<int> track_slots_;
   std::vector<int> float_slots_;
+  std::vector<unsigned> span_offsets_;  // per track, into spans_
+  std::vector<Span> spans_;
 };
 
 // Weighted blend of several clips into a pose. Weights are normalised by their sum; a channel that only
