@@ -22,7 +22,14 @@ WorldFixture::WorldFixture(const RegisterFn& register_types, std::filesystem::pa
 }
 
 WorldFixture::~WorldFixture() {
+  world.unload_scene_objects();
+  systems.reset();
   registry.reset_statics();
+}
+
+engine::EngineSystems& WorldFixture::install_systems(const engine::SystemOptions& options) {
+  systems = std::make_unique<engine::EngineSystems>(world, options);
+  return *systems;
 }
 
 void WorldFixture::step(int frames) {

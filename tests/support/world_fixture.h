@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/app/systems.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
@@ -31,6 +32,9 @@ class WorldFixture {
   engine::DataLoader loader;
   engine::SceneManager scenes;
   float frame_time = 1.f / 60.f;
+  // The engine's frame-loop systems (physics, navigation, UI...), headless; absent until installed.
+  std::unique_ptr<engine::EngineSystems> systems;
+  engine::EngineSystems& install_systems(const engine::SystemOptions& options = {});
 
   void step(int frames = 1);
   // Steps until `seconds` of game time have passed (at least one frame).

@@ -1,0 +1,139 @@
+#include "engine/app/app.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/register_engine_types.h"
+
+namespace engine {
+
+std::string summary_json(const RunSummary& s) {
+  nlohmann::ordered_json j;
+  j["scene"] = s.scene;
+  j["level"] = s.level;
+  j["result"] = s.result;
+  j["frames"] = s.frames;
+  j["game_time"] = std::round(s.game_time * 1000.0) / 1000.0;
+  j["kills"] = s.kills;
+  j["coins"] = s.coins;
+  return j.dump();
+}
+
+App::App(AppOptions options, GameHooks hooks) : options_(std::move(options)), hooks_(std::move(hooks)) {
+  file_sink_ = log_.add_sink(stderr_sink());
+  if (options_.log_file) {
+    auto file = std::make_shared<std::ofstream>(*options_.log_file, std::ios::app);
+    if (*file) {
+      log_.add_sink([file](LogLevel level, std::string_view line) {
+        *file << '[' << to_string(level) << "] " << line << '\n';
+        file->flush();
+      });
+    } else {
+      log_.error("cannot open log file " + options_.log_file->string());
+    }
+  }
+  register_engine_types(registry_);
+  if (hooks_.register_types) hooks_.register_types(registry_);
+  registry_.reset_statics();
+}
+
+App::~App() {
+  // Objects go before the systems they are registered with.
+  if (world_) world_->unload_scene_objects();
+  systems_.reset();
+  scenes_.reset();
+}
+
+int App::check_data() {
+  DataLoader loader(registry_, options_.data_dir);
+  const std::vector<std::string> problems = loader.check_all();
+  for (const std::string& p : problems) std::cerr << p << '\n';
+  if (problems.empty()) {
+    std::cout << "data ok: " << options_.data_dir.string() << '\n';
+    return 0;
+  }
+  std::cerr << problems.size() << " problem(s) in " << options_.data_dir.string() << '\n';
+  return 1;
+}
+
+bool App::step_frame(float dt) {
+  world_->frame(dt);
+  ++frames_;
+  if (hooks_.after_frame) hooks_.after_frame(*this);
+  return !quit_ && !limits_reached();
+}
+
+bool App::limits_reached() const {
+  if (options_.frames && frames_ >= *options_.frames) return true;
+  if (options_.seconds) {
+    const Time& t = world_->time();
+    if (t.time >= *options_.seconds) return true;
+    // A frozen game (time scale 0, e.g. waiting at a start panel) would never reach the limit.
+    if (t.time_scale == 0 && t.unscaled_time >= *options_.seconds) return true;
+  }
+  return false;
+}
+
+int App::run_headless() {
+  const float dt = options_.fixed_dt;
+  while (step_frame(dt)) world_->input().begin_frame();
+  return 0;
+}
+
+int App::run() {
+  if (options_.check_data) return check_data();
+
+  prefs_ = options_.profile ? open_pref_store(*options_.profile, log_)
+                            : open_pref_store(default_profile_path(), log_);
+  world_ = std::make_unique<World>(registry_, log_);
+  if (options_.seed) world_->random().seed(*options_.seed);
+  world_->set_prefs(prefs_.get());
+  loader_ = std::make_unique<DataLoader>(registry_, options_.data_dir);
+  world_->set_data_loader(loader_.get());
+  scenes_ = std::make_unique<SceneManager>(*world_, *loader_);
+  world_->set_scene_manager(scenes_.get());
+  SystemOptions sys;
+  sys.headless = options_.headless;
+  systems_ = std::make_unique<EngineSystems>(*world_, sys);
+
+  if (hooks_.configure) hooks_.configure(*this);
+  const std::string first = options_.scene.value_or(hooks_.first_scene);
+  try {
+    scenes_->load_now(first);
+  } catch (const DataError& e) {
+    log_.error(e.what());
+    return 1;
+  }
+
+  const int code = options_.headless ? run_headless() : run_windowed(*this);
+  if (options_.headless) {
+    RunSummary s;
+    s.scene = scenes_->active_scene();
+    s.frames = frames_;
+    s.game_time = world_->time().time;
+    if (hooks_.fill_summary) hooks_.fill_summary(*this, s);
+    std::cout << summary_json(s) << std::endl;
+  }
+  return code;
+}
+
+int run_program(int argc, char** argv, GameHooks hooks, std::filesystem::path default_data_dir) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  ParseResult parsed = parse_options(args, std::move(default_data_dir));
+  if (parsed.error) {
+    std::cerr << "skymarksman: " << *parsed.error << "\n" << usage_text();
+    return 2;
+  }
+  if (parsed.help) {
+    std::cout << usage_text();
+    return 0;
+  }
+  App app(std::move(parsed.options), std::move(hooks));
+  return app.run();
+}
+
+}  // namespace engine

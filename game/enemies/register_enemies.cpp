@@ -1,0 +1,7 @@
+#include "game/register_game_types.h"
+
+namespace game {
+
+void register_enemies_types(engine::Registry& /*registry*/) {}
+
+}  // namespace game
