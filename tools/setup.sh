@@ -8,7 +8,7 @@ packages=(
   libbullet-dev librecast-dev
   libopenal-dev libsndfile1-dev
   libfribidi-dev nlohmann-json3-dev libsqlite3-dev sqlite3 libcurl4-openssl-dev
-  libfontconfig-dev
+  libfontconfig-dev libpng-dev python3
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0 mesa-utils-bin
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk

@@ -35,7 +35,7 @@ class Hasher {
       mix(w);
     }
     std::uint64_t tail = 0;
-    std::memcpy(&tail, p, n);
+    if (n) std::memcpy(&tail, p, n);  // p may be null when n is 0
     mix(tail ^ (static_cast<std::uint64_t>(n) << 56));
   }
   void value(float f) { mix(std::bit_cast<std::uint32_t>(f)); }

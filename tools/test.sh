@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test. Windowed tests run under Xvfb when there is
+# no display. SKY_SANITIZE=1 builds with AddressSanitizer + UndefinedBehaviorSanitizer;
+# SKY_BUILD_DIR picks the build folder.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/tools/setup.sh"
+
+build="${SKY_BUILD_DIR:-$root/build}"
+sanitize=OFF
+type=RelWithDebInfo
+if [ "${SKY_SANITIZE:-0}" = 1 ]; then sanitize=ON; type=Debug; fi
+jobs="$(nproc)"
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DSKY_SANITIZE="$sanitize" -DSKY_WERROR="${SKY_WERROR:-OFF}"
+cmake --build "$build" -j "$jobs"
+
+run=()
+if [ -z "${DISPLAY:-}" ]; then run=(xvfb-run -a -s "-screen 0 1280x720x24"); fi
+ctest_args=(--test-dir "$build" --output-on-failure -j "$jobs" --timeout 900)
+if [ "$sanitize" = ON ]; then
+  # GL drivers loaded by the windowed tests leak from unloaded modules that no suppression can name.
+  "${run[@]}" ctest "${ctest_args[@]}" -LE display
+  ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "${run[@]}" ctest "${ctest_args[@]}" -L display
+else
+  "${run[@]}" ctest "${ctest_args[@]}"
+fi
