@@ -1,7 +1,10 @@
+#include "game/hud/in_game_gui.h"
 #include "game/register_game_types.h"
 
 namespace game {
 
-void register_hud_types(engine::Registry& /*registry*/) {}
+void register_hud_types(engine::Registry& registry) {
+  registry.add<InGameGUI>("InGameGUI");
+}
 
 }  // namespace game

@@ -1,0 +1,98 @@
+#pragma once
+// The mission's control panel on the HUD object (tagged "ingamegui"): the interaction mode the aim input
+// and enemies consult, health/armour/kills/item counters, pause/resume/restart/home/next, the item
+// buttons, the rocket display and the ad requests.
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/component_ref.h"
+#include "engine/core/handle.h"
+#include "engine/data/type_registry.h"
+
+namespace game {
+
+class GameManager;
+
+class InGameGUI : public engine::Component {
+ public:
+  // -1 built but not started, 0 playing, 1 paused, 2 result shown.
+  static inline int Mode = 0;
+  static inline int ads_counter = 0;
+
+  int player_health = 100;
+  int shield_value = 0;
+  int level_no = 0;
+  int total_air_strikes = 0;
+  int total_shields = 0;
+  int total_medic_packs = 0;
+  int total_rocket_pack = 0;
+  int total_grenade_packs = 0;
+  int total_level_rockets = 0;
+  int last_saved_missile_count = 0;
+  int rocket_remaining = 0;
+  bool is_custom_purchase_is_happening = false;
+  engine::ObjectRef store_controller;
+  engine::ComponentRef<GameManager> manager_script;
+  engine::ObjectRef ads_obj;
+  engine::ObjectRef player;
+
+  // Scene widgets.
+  engine::ObjectRef hud_canvas, ingame_penel, pause_panel, more_game_panal, store_panel, not_enough_panel,
+      adv_obj, loading_obj, fps_text;
+  std::vector<engine::ObjectRef> enable_para_obj;
+  engine::ObjectRef air_strike_count, medi_kit_count, grenade_count, health_value_count, enemies_killed_count,
+      armour_value_count, rocket_count, current_coins_are;
+  engine::ObjectRef armour_label, rocket_count_left, out_of_rockets;
+  engine::ObjectRef health_img;
+  engine::ObjectRef game_starter;
+
+  void awake();
+  void start();
+
+  void update_soldier_killed();
+  void health_changes(int overall_damage);
+  void set_items_gui_values(int air_strike, int medic, int shield, int rocket, int grenade);
+  void update_rocket_value(int n);
+  void rocket_finished();
+  void enbale_out_of_rocket() { rocket_finished(); }
+  void disbale_out_of_rocket();
+  void rocket_used();
+  void switch_gun();
+  void deactive_ingame_panel();
+  void activeate_ingame_panel();
+  void disable_para_objs() { show_para_objs(false); }
+  void enable_para_objs() { show_para_objs(true); }
+  void disbale_ad_panel();
+  void Show_Banner();
+  void Hide_Banner();
+  void show_ads();
+
+  void paused_btn_pressed();
+  void resume_pressed();
+  void restart_btn_pressed();
+  void home_btn_pressed();
+  void next_button_pressed();
+  void air_strike_pressed();
+  void medi_kit_pressed();
+  void grenade_pressed();
+  void rocket_kit_pressed();
+  void Duck_Pressed();
+  void coins_add_pressed();
+  void nec_open();
+  void more_game_pressed();
+  void open_more_games();
+
+  static void describe(engine::TypeInfo<InGameGUI>& t);
+  static void reset_statics();
+
+ private:
+  void show_para_objs(bool on);
+  void open_store(int tab);
+  void leave_scene();
+  void ask_store(const char* operation);
+  void to_main_camera(const char* message);
+  bool country_allows_ads();
+};
+
+}  // namespace game
