@@ -1,11 +1,15 @@
 #include "engine/register_engine_types.h"
 
+#include "engine/audio/audio_system.h"
 #include "engine/data/type_registry.h"
+#include "engine/platform/platform_system.h"
 #include "engine/render/render_components.h"
 
 namespace engine {
 
 void register_engine_types(Registry& registry) {
+  register_audio_types(registry);
+  register_platform_types(registry);
   register_render_types(registry);
 }
 

@@ -98,6 +98,7 @@ int App::run() {
   world_->set_scene_manager(scenes_.get());
   SystemOptions sys;
   sys.headless = options_.headless;
+  sys.platform = options_.platform;
   systems_ = std::make_unique<EngineSystems>(*world_, sys);
 
   if (hooks_.configure) hooks_.configure(*this);

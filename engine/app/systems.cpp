@@ -1,5 +1,8 @@
 #include "engine/app/systems.h"
 
+#include "engine/audio/audio_system.h"
+#include "engine/platform/platform_system.h"
+
 namespace engine {
 
 template <class S, class... A>
@@ -11,9 +14,19 @@ S& EngineSystems::add(A&&... args) {
   return ref;
 }
 
+namespace {
+PlatformOptions platform_options(const SystemOptions& options) {
+  PlatformOptions p;
+  p.running = parse_running_platform(options.platform).value_or(RunningPlatform::android);
+  p.headless = options.headless;
+  return p;
+}
+}  // namespace
+
 // One line per subsystem, in frame order.
 EngineSystems::EngineSystems(World& world, const SystemOptions& options) : world_(world) {
-  (void)options;
+  add<PlatformSystem>(world.log(), platform_options(options), options.screen_width, options.screen_height);
+  add<AudioSystem>(world, options.headless);
 }
 
 EngineSystems::~EngineSystems() {

@@ -2,6 +2,7 @@
 // The engine's frame-loop systems (physics, navigation, animation, UI, audio, render), created in frame
 // order and plugged into a world. The program and the test fixture build the same set.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -12,6 +13,7 @@ struct SystemOptions {
   bool headless = true;  // no window: nothing renders, audio uses the null device
   int screen_width = 1280;
   int screen_height = 720;
+  std::string platform = "android";  // what the game is told it runs on: android, desktop or ios
 };
 
 class EngineSystems {

@@ -16,18 +16,18 @@ float clamp_or(float v, float lo, float hi, float fallback) {
 
 }  // namespace
 
-// --- AudioSource: every call forwards to the mixer while the device lives.
+// --- SoundEmitter: every call forwards to the mixer while the device lives.
 
-AudioSource::~AudioSource() {
+SoundEmitter::~SoundEmitter() {
   if (auto m = mixer_.lock(); m && slot_ >= 0) m->remove_source(slot_);
 }
 
-AudioSource::AudioSource(AudioSource&& other) noexcept
+SoundEmitter::SoundEmitter(SoundEmitter&& other) noexcept
     : mixer_(std::move(other.mixer_)), slot_(std::exchange(other.slot_, -1)) {}
 
-AudioSource& AudioSource::operator=(AudioSource&& other) noexcept {
+SoundEmitter& SoundEmitter::operator=(SoundEmitter&& other) noexcept {
   if (this != &other) {
-    AudioSource old(std::move(*this));
+    SoundEmitter old(std::move(*this));
     mixer_ = std::move(other.mixer_);
     slot_ = std::exchange(other.slot_, -1);
   }
@@ -40,117 +40,117 @@ AudioSource& AudioSource::operator=(AudioSource&& other) noexcept {
   auto& s = m->source(slot_);           \
   (void)s
 
-void AudioSource::set_clip(AudioClip clip) {
+void SoundEmitter::set_clip(AudioClip clip) {
   SKY_WITH_MIXER();
   if (clip == s.clip) return;
   m->stop_main(slot_);
   s.clip = std::move(clip);
 }
 
-const AudioClip& AudioSource::clip() const {
+const AudioClip& SoundEmitter::clip() const {
   static const AudioClip none;
   SKY_WITH_MIXER(none);
   return s.clip;
 }
 
-void AudioSource::set_volume(float volume) {
+void SoundEmitter::set_volume(float volume) {
   SKY_WITH_MIXER();
   s.volume = clamp_or(volume, 0.0f, 1.0f, 0.0f);
   m->apply(slot_);
 }
 
-float AudioSource::volume() const {
+float SoundEmitter::volume() const {
   SKY_WITH_MIXER(0.0f);
   return s.volume;
 }
 
-void AudioSource::set_loop(bool loop) {
+void SoundEmitter::set_loop(bool loop) {
   SKY_WITH_MIXER();
   s.loop = loop;
   m->apply(slot_);
 }
 
-bool AudioSource::loop() const {
+bool SoundEmitter::loop() const {
   SKY_WITH_MIXER(false);
   return s.loop;
 }
 
-void AudioSource::set_pitch(float pitch) {
+void SoundEmitter::set_pitch(float pitch) {
   SKY_WITH_MIXER();
   s.pitch = clamp_or(pitch, 0.01f, 8.0f, 1.0f);
   m->apply(slot_);
 }
 
-float AudioSource::pitch() const {
+float SoundEmitter::pitch() const {
   SKY_WITH_MIXER(1.0f);
   return s.pitch;
 }
 
-void AudioSource::set_spatial(bool spatial) {
+void SoundEmitter::set_spatial(bool spatial) {
   SKY_WITH_MIXER();
   s.spatial = spatial;
   m->apply(slot_);
 }
 
-bool AudioSource::spatial() const {
+bool SoundEmitter::spatial() const {
   SKY_WITH_MIXER(false);
   return s.spatial;
 }
 
-void AudioSource::set_position(const glm::vec3& position) {
+void SoundEmitter::set_position(const glm::vec3& position) {
   SKY_WITH_MIXER();
   s.position = position;
   m->apply(slot_);
 }
 
-glm::vec3 AudioSource::position() const {
+glm::vec3 SoundEmitter::position() const {
   SKY_WITH_MIXER(glm::vec3(0.0f));
   return s.position;
 }
 
-void AudioSource::set_distance_range(float min_distance, float max_distance) {
+void SoundEmitter::set_distance_range(float min_distance, float max_distance) {
   SKY_WITH_MIXER();
   s.min_distance = clamp_or(min_distance, 0.0f, 1e6f, 1.0f);
   s.max_distance = std::max(s.min_distance, clamp_or(max_distance, 0.0f, 1e6f, 500.0f));
   m->apply(slot_);
 }
 
-void AudioSource::play() {
+void SoundEmitter::play() {
   SKY_WITH_MIXER();
   m->play(slot_);
 }
 
-void AudioSource::play_one_shot(const AudioClip& clip, float volume_scale) {
+void SoundEmitter::play_one_shot(const AudioClip& clip, float volume_scale) {
   SKY_WITH_MIXER();
   m->play_one_shot(slot_, clip, clamp_or(volume_scale, 0.0f, 1.0f, 0.0f));
 }
 
-void AudioSource::stop() {
+void SoundEmitter::stop() {
   SKY_WITH_MIXER();
   m->stop(slot_);
 }
 
-void AudioSource::pause() {
+void SoundEmitter::pause() {
   SKY_WITH_MIXER();
   m->set_paused(slot_, true);
 }
 
-void AudioSource::resume() {
+void SoundEmitter::resume() {
   SKY_WITH_MIXER();
   m->set_paused(slot_, false);
 }
 
-bool AudioSource::is_playing() const {
+bool SoundEmitter::is_playing() const {
   SKY_WITH_MIXER(false);
   return m->is_playing(slot_);
 }
 
-bool AudioSource::is_paused() const {
+bool SoundEmitter::is_paused() const {
   SKY_WITH_MIXER(false);
   return s.paused;
 }
 
-double AudioSource::time() const {
+double SoundEmitter::time() const {
   SKY_WITH_MIXER(0.0);
   return m->time(slot_);
 }
@@ -174,15 +174,15 @@ bool AudioDevice::is_null() const {
   return mixer_->is_null();
 }
 
-AudioSource AudioDevice::create_source() {
-  return AudioSource(mixer_, mixer_->add_source());
+SoundEmitter AudioDevice::create_source() {
+  return SoundEmitter(mixer_, mixer_->add_source());
 }
 
-void AudioDevice::set_listener(const AudioListener& listener) {
+void AudioDevice::set_listener(const ListenerPose& listener) {
   mixer_->set_listener(listener);
 }
 
-const AudioListener& AudioDevice::listener() const {
+const ListenerPose& AudioDevice::listener() const {
   return mixer_->listener();
 }
 
@@ -192,6 +192,14 @@ void AudioDevice::set_master_volume(float volume) {
 
 float AudioDevice::master_volume() const {
   return mixer_->master_volume();
+}
+
+void AudioDevice::set_paused(bool paused) {
+  mixer_->set_all_paused(paused);
+}
+
+bool AudioDevice::paused() const {
+  return mixer_->all_paused();
 }
 
 void AudioDevice::update(double dt) {

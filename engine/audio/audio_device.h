@@ -24,21 +24,21 @@ namespace audio_detail {
 class Mixer;
 }
 
-struct AudioListener {
+struct ListenerPose {
   glm::vec3 position{0.0f};
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 // A sound emitter. Settings apply at once to what is playing. Moving it keeps its sounds; destroying it
 // stops them. A source outliving its device stays harmless: it reports nothing playing.
-class AudioSource {
+class SoundEmitter {
  public:
-  AudioSource() = default;  // detached: does nothing
-  ~AudioSource();
-  AudioSource(AudioSource&& other) noexcept;
-  AudioSource& operator=(AudioSource&& other) noexcept;
-  AudioSource(const AudioSource&) = delete;
-  AudioSource& operator=(const AudioSource&) = delete;
+  SoundEmitter() = default;  // detached: does nothing
+  ~SoundEmitter();
+  SoundEmitter(SoundEmitter&& other) noexcept;
+  SoundEmitter& operator=(SoundEmitter&& other) noexcept;
+  SoundEmitter(const SoundEmitter&) = delete;
+  SoundEmitter& operator=(const SoundEmitter&) = delete;
 
   // A new clip stops the main sound; one-shots carry on.
   void set_clip(AudioClip clip);
@@ -71,10 +71,12 @@ class AudioSource {
   bool is_paused() const;
   // Seconds into the main clip (0 when it does not play).
   double time() const;
+  // False when detached or its device is gone.
+  bool attached() const { return slot_ >= 0 && !mixer_.expired(); }
 
  private:
   friend class AudioDevice;
-  AudioSource(std::weak_ptr<audio_detail::Mixer> mixer, int slot) : mixer_(std::move(mixer)), slot_(slot) {}
+  SoundEmitter(std::weak_ptr<audio_detail::Mixer> mixer, int slot) : mixer_(std::move(mixer)), slot_(slot) {}
   std::weak_ptr<audio_detail::Mixer> mixer_;
   int slot_ = -1;
 };
@@ -91,12 +93,15 @@ class AudioDevice {
   AudioDevice& operator=(AudioDevice&&) noexcept;
 
   bool is_null() const;
-  AudioSource create_source();
+  SoundEmitter create_source();
 
-  void set_listener(const AudioListener& listener);
-  const AudioListener& listener() const;
+  void set_listener(const ListenerPose& listener);
+  const ListenerPose& listener() const;
   void set_master_volume(float volume);  // clamped to [0, 1]
   float master_volume() const;
+  // Holds every sound where it is, over each source's own pause; sources still report playing.
+  void set_paused(bool paused);
+  bool paused() const;
 
   // Once per frame with the frame's real (unscaled) time: the null device advances its sounds, OpenAL
   // reports which ended. Ended sounds release their voices.

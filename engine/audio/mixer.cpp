@@ -90,6 +90,7 @@ bool Mixer::start_voice(int v, int slot, const AudioClip& clip, bool one_shot, f
     voice = Voice{};
     return false;
   }
+  if (backend_ && all_paused_) backend_->pause(v);
   return true;
 }
 
@@ -134,7 +135,7 @@ void Mixer::set_paused(int slot, bool paused) {
   SourceState& s = source(slot);
   if (s.paused == paused) return;
   s.paused = paused;
-  if (!backend_) return;
+  if (!backend_ || all_paused_) return;
   for (int v = 0; v < static_cast<int>(voices_.size()); ++v) {
     if (voices_[v].source != slot) continue;
     if (paused)
@@ -156,7 +157,7 @@ double Mixer::time(int slot) const {
   return v >= 0 ? voices_[v].time : 0.0;
 }
 
-void Mixer::set_listener(const AudioListener& listener) {
+void Mixer::set_listener(const ListenerPose& listener) {
   listener_ = listener;
   if (backend_) backend_->set_listener(listener_, master_volume_);
 }
@@ -164,6 +165,20 @@ void Mixer::set_listener(const AudioListener& listener) {
 void Mixer::set_master_volume(float volume) {
   master_volume_ = volume;
   if (backend_) backend_->set_listener(listener_, master_volume_);
+}
+
+void Mixer::set_all_paused(bool paused) {
+  if (all_paused_ == paused) return;
+  all_paused_ = paused;
+  if (!backend_) return;
+  for (int v = 0; v < static_cast<int>(voices_.size()); ++v) {
+    const Voice& voice = voices_[v];
+    if (voice.source < 0 || sources_[voice.source].paused) continue;
+    if (paused)
+      backend_->pause(v);
+    else
+      backend_->resume(v);
+  }
 }
 
 void Mixer::update(double dt) {
@@ -176,7 +191,7 @@ void Mixer::update(double dt) {
       if (!backend_->refresh(v, voice.time)) release_voice(v);
       continue;
     }
-    if (s.paused) continue;
+    if (s.paused || all_paused_) continue;
     voice.time += dt * s.pitch;
     const double length = voice.clip.length();
     if (voice.time < length) continue;

@@ -32,7 +32,7 @@ class VoiceBackend {
   virtual void resume(int voice) = 0;
   // For a started voice: false once the library has played it to its end; otherwise its position.
   virtual bool refresh(int voice, double& time) = 0;
-  virtual void set_listener(const AudioListener& listener, float master_volume) = 0;
+  virtual void set_listener(const ListenerPose& listener, float master_volume) = 0;
   // Called once per update after voices are released: drop uploads of clips nobody holds any more.
   virtual void collect() {}
 };
@@ -82,10 +82,13 @@ class Mixer {
   double time(int slot) const;
   void stop_main(int slot);
 
-  void set_listener(const AudioListener& listener);
-  const AudioListener& listener() const { return listener_; }
+  void set_listener(const ListenerPose& listener);
+  const ListenerPose& listener() const { return listener_; }
   void set_master_volume(float volume);
   float master_volume() const { return master_volume_; }
+
+  void set_all_paused(bool paused);
+  bool all_paused() const { return all_paused_; }
 
   void update(double dt);
   int active_voices() const;
@@ -102,8 +105,9 @@ class Mixer {
   std::vector<int> free_sources_;
   std::vector<Voice> voices_;
   std::uint64_t next_start_ = 1;
-  AudioListener listener_;
+  ListenerPose listener_;
   float master_volume_ = 1.0f;
+  bool all_paused_ = false;
 };
 
 // The OpenAL device, or null (with one log line) when none can be opened.

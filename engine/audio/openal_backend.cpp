@@ -91,7 +91,7 @@ class OpenAlBackend final : public VoiceBackend {
     return true;
   }
 
-  void set_listener(const AudioListener& l, float master_volume) override {
+  void set_listener(const ListenerPose& l, float master_volume) override {
     const glm::vec3 pos = to_al(l.position);
     const glm::vec3 forward = to_al(l.rotation * glm::vec3(0.0f, 0.0f, 1.0f));
     const glm::vec3 up = to_al(l.rotation * glm::vec3(0.0f, 1.0f, 0.0f));

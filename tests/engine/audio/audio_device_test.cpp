@@ -36,7 +36,7 @@ class PitchedPlayback : public NullDevice, public ::testing::WithParamInterface<
 
 TEST_P(PitchedPlayback, PlaysForLengthOverPitchThenStops) {
   const float pitch = GetParam();
-  AudioSource source = device.create_source();
+  SoundEmitter source = device.create_source();
   source.set_clip(clip_of(1.0));
   source.set_pitch(pitch);
   source.play();
@@ -55,7 +55,7 @@ TEST_P(PitchedPlayback, PlaysForLengthOverPitchThenStops) {
 INSTANTIATE_TEST_SUITE_P(Pitches, PitchedPlayback, ::testing::Values(1.0f, 2.0f, 0.5f));
 
 TEST_F(NullDevice, LoopingKeepsPlayingAndWrapsTime) {
-  AudioSource source = device.create_source();
+  SoundEmitter source = device.create_source();
   source.set_clip(clip_of(1.0));
   source.set_loop(true);
   source.play();
@@ -71,7 +71,7 @@ TEST_F(NullDevice, LoopingKeepsPlayingAndWrapsTime) {
 }
 
 TEST_F(NullDevice, OneShotsOverlapEachOtherAndTheMainSound) {
-  AudioSource source = device.create_source();
+  SoundEmitter source = device.create_source();
   source.set_clip(clip_of(2.0, "music"));
   source.play();
   const AudioClip shot = clip_of(0.5, "shot");
@@ -94,7 +94,7 @@ TEST_F(NullDevice, OneShotsOverlapEachOtherAndTheMainSound) {
 }
 
 TEST_F(NullDevice, OneShotsAloneMakeTheSourcePlay) {
-  AudioSource source = device.create_source();
+  SoundEmitter source = device.create_source();
   source.play_one_shot(clip_of(0.5));
   EXPECT_TRUE(source.is_playing());
   EXPECT_EQ(source.time(), 0.0);  // time follows the main clip only
@@ -103,12 +103,12 @@ TEST_F(NullDevice, OneShotsAloneMakeTheSourcePlay) {
 }
 
 TEST_F(NullDevice, FullPoolStealsTheOldestOneShotNeverAMainSound) {
-  AudioSource music = device.create_source();
+  SoundEmitter music = device.create_source();
   music.set_clip(clip_of(10.0));
   music.play();  // oldest voice of all
-  AudioSource first = device.create_source();
+  SoundEmitter first = device.create_source();
   first.play_one_shot(clip_of(10.0));  // oldest one-shot
-  AudioSource crowd = device.create_source();
+  SoundEmitter crowd = device.create_source();
   const AudioClip shot = clip_of(10.0);
   while (device.active_voices() < AudioDevice::voice_pool_size) crowd.play_one_shot(shot);
 
@@ -120,23 +120,23 @@ TEST_F(NullDevice, FullPoolStealsTheOldestOneShotNeverAMainSound) {
 }
 
 TEST_F(NullDevice, PoolFullOfMainSoundsRefusesWithOneLine) {
-  std::vector<AudioSource> sources;
+  std::vector<SoundEmitter> sources;
   const AudioClip clip = clip_of(10.0);
   for (int i = 0; i < AudioDevice::voice_pool_size; ++i) {
     sources.push_back(device.create_source());
     sources.back().set_clip(clip);
     sources.back().play();
   }
-  AudioSource late = device.create_source();
+  SoundEmitter late = device.create_source();
   late.play_one_shot(clip_of(1.0, "late"));
   EXPECT_FALSE(late.is_playing());
   ASSERT_EQ(capture.lines().size(), 1u);
   EXPECT_NE(capture.lines()[0].find("'late'"), std::string::npos);
-  for (const AudioSource& s : sources) EXPECT_TRUE(s.is_playing());
+  for (const SoundEmitter& s : sources) EXPECT_TRUE(s.is_playing());
 }
 
 TEST_F(NullDevice, PauseHoldsTimeResumeContinuesPlayRestarts) {
-  AudioSource source = device.create_source();
+  SoundEmitter source = device.create_source();
   source.set_clip(clip_of(1.0));
   source.play();
   device.update(0.25);
@@ -155,7 +155,7 @@ TEST_F(NullDevice, PauseHoldsTimeResumeContinuesPlayRestarts) {
 }
 
 TEST_F(NullDevice, ChangingTheClipStopsTheMainSoundOnly) {
-  AudioSource source = device.create_source();
+  SoundEmitter source = device.create_source();
   const AudioClip a = clip_of(1.0);
   source.set_clip(a);
   source.play();
@@ -169,7 +169,7 @@ TEST_F(NullDevice, ChangingTheClipStopsTheMainSoundOnly) {
 }
 
 TEST_F(NullDevice, EmptyClipPlaysNothing) {
-  AudioSource source = device.create_source();
+  SoundEmitter source = device.create_source();
   source.play();
   source.play_one_shot(AudioClip());
   EXPECT_FALSE(source.is_playing());
@@ -177,8 +177,8 @@ TEST_F(NullDevice, EmptyClipPlaysNothing) {
 }
 
 TEST_F(NullDevice, SettingsAreClampedAndKeptPerSource) {
-  AudioSource a = device.create_source();
-  AudioSource b = device.create_source();
+  SoundEmitter a = device.create_source();
+  SoundEmitter b = device.create_source();
   a.set_volume(3.0f);
   a.set_pitch(-1.0f);
   b.set_volume(-1.0f);
@@ -196,13 +196,13 @@ TEST_F(NullDevice, SettingsAreClampedAndKeptPerSource) {
 }
 
 TEST_F(NullDevice, DestroyingOrMovingASourceHandlesItsSounds) {
-  AudioSource kept;
+  SoundEmitter kept;
   {
-    AudioSource source = device.create_source();
+    SoundEmitter source = device.create_source();
     source.set_clip(clip_of(1.0));
     source.play();
     kept = std::move(source);
-    AudioSource doomed = device.create_source();
+    SoundEmitter doomed = device.create_source();
     doomed.play_one_shot(clip_of(1.0));
     EXPECT_EQ(device.active_voices(), 2);
   }
@@ -214,7 +214,7 @@ TEST_F(NullDevice, DestroyingOrMovingASourceHandlesItsSounds) {
 
 TEST(AudioDevice, SourceOutlivingItsDeviceIsInert) {
   Log log;
-  AudioSource source;
+  SoundEmitter source;
   {
     AudioDevice device = AudioDevice::open(log, true);
     source = device.create_source();
@@ -236,7 +236,7 @@ TEST(AudioDevice, OpenAlBackendKeepsTheSamePlayingState) {
   if (device.is_null()) GTEST_SKIP() << "OpenAL Soft without its null driver";
 
   device.set_listener({{1, 2, 3}, glm::quat(1, 0, 0, 0)});
-  AudioSource source = device.create_source();
+  SoundEmitter source = device.create_source();
   source.set_clip(clip_of(30.0));
   source.set_spatial(true);
   source.set_position({0, 0, 10});

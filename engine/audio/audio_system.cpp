@@ -1,0 +1,72 @@
+#include "engine/audio/audio_system.h"
+
+#include <system_error>
+
+#include "engine/audio/audio_components.h"
+#include "engine/data/scene_loader.h"
+
+namespace engine {
+
+namespace {
+
+bool escapes_data_dir(const std::filesystem::path& p) {
+  if (p.is_absolute() || p.has_root_name()) return true;
+  for (const auto& part : p)
+    if (part == "..") return true;
+  return false;
+}
+
+}  // namespace
+
+AudioSystem::AudioSystem(World& world, bool headless)
+    : world_(world), device_(AudioDevice::open(world.log(), headless)) {}
+
+void AudioSystem::input(World& world) {
+  device_.update(world.time().unscaled_delta_time);
+}
+
+std::filesystem::path AudioSystem::data_dir() const {
+  if (!data_dir_.empty()) return data_dir_;
+  if (const DataLoader* loader = world_.data_loader()) return loader->data_dir();
+  return {};
+}
+
+const AudioClip& AudioSystem::clip(std::string_view name) {
+  static const AudioClip none;
+  if (name.empty()) return none;
+  auto it = clips_.find(std::string(name));
+  if (it == clips_.end()) it = clips_.emplace(std::string(name), load(name)).first;
+  return it->second;
+}
+
+void AudioSystem::add_clip(std::string name, AudioClip clip) {
+  clips_.insert_or_assign(std::move(name), std::move(clip));
+}
+
+AudioClip AudioSystem::load(std::string_view name) const {
+  std::string_view rel = name;
+  if (rel.starts_with("assets/")) rel.remove_prefix(7);
+  const std::filesystem::path path(rel);
+  if (escapes_data_dir(path)) {
+    world_.log().warning("audio: clip '" + std::string(name) + "' is outside the data folder");
+    return {};
+  }
+  const std::filesystem::path dir = data_dir();
+  if (!path.has_parent_path() && !path.has_extension()) {
+    std::error_code ec;
+    for (const char* ext : {".ogg", ".wav"}) {
+      const auto candidate = dir / "sounds" / (path.string() + ext);
+      if (std::filesystem::exists(candidate, ec)) return AudioClip::load(world_.log(), candidate);
+    }
+    world_.log().warning("audio: no sound named '" + std::string(name) + "' in " + (dir / "sounds").string());
+    return {};
+  }
+  return AudioClip::load(world_.log(), dir / path);
+}
+
+void register_audio_types(Registry& registry) {
+  registry.add<AudioSource>("AudioSource");
+  registry.add<AudioListener>("AudioListener");
+}
+
+}  // namespace engine

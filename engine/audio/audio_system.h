@@ -1,0 +1,53 @@
+#pragma once
+// The world's sound: owns the output device (OpenAL in a window, the null device headless or when no
+// device opens) and the decoded clips. Sounds advance on real time, so a time scale of 0 (a pause
+// menu, the slow-motion shot) holds nothing unless the game calls set_paused.
+//
+// Clip names, as scenes and game code write them:
+//   "sounds/shot.wav"  a file under the data folder ("assets/" in front is accepted and dropped)
+//   "shot"             sounds/shot.ogg, else sounds/shot.wav
+// Absolute paths and ".." are refused. Each name is decoded once; a missing file logs one line and
+// plays as silence of length 0.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_device.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+class AudioSystem : public WorldSystem {
+ public:
+  AudioSystem(World& world, bool headless);
+
+  AudioDevice& device() { return device_; }
+  bool is_null() const { return device_.is_null(); }
+
+  const AudioClip& clip(std::string_view name);
+  // Makes `name` answer with a clip made in code (generated sounds, tests).
+  void add_clip(std::string name, AudioClip clip);
+  // Where clip files are looked up; by default the world's data folder.
+  void set_data_dir(std::filesystem::path dir) { data_dir_ = std::move(dir); }
+
+  void set_paused(bool paused) { device_.set_paused(paused); }
+  bool paused() const { return device_.paused(); }
+  void set_master_volume(float volume) { device_.set_master_volume(volume); }
+
+  void input(World& world) override;
+
+ private:
+  std::filesystem::path data_dir() const;
+  AudioClip load(std::string_view name) const;
+
+  World& world_;
+  AudioDevice device_;
+  std::filesystem::path data_dir_;
+  std::unordered_map<std::string, AudioClip> clips_;
+};
+
+void register_audio_types(Registry& registry);
+
+}  // namespace engine
