@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/platform/platform_system.h"
+#include "engine/render/render_system.h"
 
 namespace engine {
 
@@ -27,6 +28,7 @@ PlatformOptions platform_options(const SystemOptions& options) {
 EngineSystems::EngineSystems(World& world, const SystemOptions& options) : world_(world) {
   add<PlatformSystem>(world.log(), platform_options(options), options.screen_width, options.screen_height);
   add<AudioSystem>(world, options.headless);
+  if (!options.headless) add<RenderSystem>(world, WindowDesc{.size = {options.screen_width, options.screen_height}});
 }
 
 EngineSystems::~EngineSystems() {

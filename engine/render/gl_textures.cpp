@@ -1,0 +1,82 @@
+#include "engine/render/gl_textures.h"
+
+#include <utility>
+
+#include "engine/render/image.h"
+#include "engine/ui/text/font_library.h"
+
+namespace engine {
+
+std::optional<std::filesystem::path> asset_file(const std::filesystem::path& data_dir,
+                                                const std::string& asset_path) {
+  const std::filesystem::path rel(asset_path);
+  if (asset_path.empty() || rel.is_absolute() || rel.has_root_name()) return std::nullopt;
+  for (const auto& part : rel.lexically_normal())
+    if (part == "..") return std::nullopt;
+  return data_dir / rel;
+}
+
+GlTextures::GlTextures(Renderer& renderer, const Log& log, std::filesystem::path data_dir)
+    : renderer_(renderer), log_(log), data_dir_(std::move(data_dir)) {}
+
+GlTextures::~GlTextures() {
+  for (const auto& [key, id] : files_)
+    if (id) renderer_.free_texture(id);
+  for (const auto& [key, entry] : texts_) renderer_.free_texture(entry.id);
+}
+
+TextureId GlTextures::texture(const std::string& asset_path, bool clamp) {
+  const auto key = std::make_pair(asset_path, clamp);
+  if (const auto it = files_.find(key); it != files_.end()) return it->second;
+  TextureId id = 0;
+  if (const auto file = asset_file(data_dir_, asset_path)) {
+    if (const auto image = read_png(file->string(), log_)) id = renderer_.upload(*image, {.repeat = !clamp});
+  } else {
+    log_.error("render: texture path \"" + asset_path + "\" must be relative to the data folder");
+  }
+  files_.emplace(key, id);  // a failure is remembered too, so it is reported once
+  return id;
+}
+
+UiTexture GlTextures::image(const std::string& asset_path) {
+  const TextureId id = texture(asset_path, true);
+  return {id, renderer_.texture_size(id)};
+}
+
+TextRenderer& GlTextures::text_renderer() {
+  if (!text_renderer_) {
+    fonts_ = std::make_unique<FontLibrary>(log_);
+    text_renderer_ = std::make_unique<TextRenderer>(*fonts_);
+  }
+  return *text_renderer_;
+}
+
+UiTexture GlTextures::text(std::string_view utf8, const TextStyle& style) {
+  if (utf8.empty()) return {};
+  std::shared_ptr<const TextImage> surface = text_renderer().render(utf8, style);
+  if (!surface || surface->w <= 0 || surface->h <= 0) return {};
+  auto it = texts_.find(surface.get());
+  if (it == texts_.end()) {
+    Image image;
+    image.width = surface->w;
+    image.height = surface->h;
+    image.pixels = surface->rgba;
+    const TextureId id = renderer_.upload(image, {.repeat = false, .smooth = true});
+    it = texts_.emplace(surface.get(), TextEntry{surface, id}).first;
+  }
+  it->second.used = true;
+  return {it->second.id, {surface->w, surface->h}};
+}
+
+void GlTextures::end_frame() {
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    if (std::exchange(it->second.used, false)) {
+      ++it;
+      continue;
+    }
+    renderer_.free_texture(it->second.id);
+    it = texts_.erase(it);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,945 @@
+#!/usr/bin/env python3
+"""Writes the battlefields, enemy and wave templates and the level table of Sky Marksman.
+
+Everything comes from the tables and layout functions below with fixed seeds, so a second run
+rewrites byte-identical files. See README.md next to this script for the formats.
+"""
+import argparse
+import json
+import math
+import random
+import sys
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+LEVEL_COUNT = 40
+
+# Shared footprint: the mission scene's spawn containers rely on these staying clear.
+ZONE = 45.0  # combat zone half size around the origin
+GROUND = 130.0  # ground half size
+KEEP_CLEAR = [(-9.0, 20.0, 9.0, 130.0), (-12.0, -10.0, 12.0, 10.0)]  # road north, centre pad
+
+PREFABS = ["soldier", "paratrooper", "watchtower", "barrel"]  # level_elements numbers
+SOLDIER, PARATROOPER, TOWER, BARREL = range(4)
+
+SPAWN_POINTS = {
+    "humvee_spawn_pos": [[-4.0, 0.0, 122.0], [4.0, 0.0, 112.0], [0.0, 0.0, 102.0]],
+    "humvee_end_pos": [[-5.0, 0.0, 26.0], [0.0, 0.0, 32.0], [5.0, 0.0, 38.0]],
+    "heli_spawn_pos": [[-50.0, 40.0, 140.0], [0.0, 45.0, 150.0], [50.0, 40.0, 140.0]],
+    "heli_wandering_pos": [
+        [round(75 * math.sin(math.radians(a)), 2), 35.0, round(-75 * math.cos(math.radians(a)), 2)]
+        for a in range(0, 360, 45)
+    ],
+}
+PLAYER_START = ([0.0, 35.0, -78.0], [20.0, 0.0, 0.0])
+
+
+# ---------------------------------------------------------------- small data helpers
+
+
+def num(x):
+    """Rounds for stable output; whole numbers stay floats so fields read as numbers."""
+    r = round(float(x), 3)
+    return 0.0 if r == 0 else r
+
+
+def vec(*xs):
+    return [num(x) for x in xs]
+
+
+def rgba(r, g, b, a=1.0):
+    return vec(r, g, b, a)
+
+
+def shade(c, f):
+    return rgba(min(1.0, c[0] * f), min(1.0, c[1] * f), min(1.0, c[2] * f), c[3])
+
+
+def obj(name, pos=None, rot=None, scale=None, tag=None, oid=None, comps=None, children=None, active=None,
+        template=None):
+    o = {}
+    if oid:
+        o["id"] = oid
+    if template:
+        o["template"] = template
+    o["name"] = name
+    if tag:
+        o["tag"] = tag
+    if active is not None:
+        o["active"] = active
+    if pos is not None:
+        o["position"] = vec(*pos)
+    if rot is not None and any(r != 0 for r in rot):
+        o["rotation"] = vec(*rot)
+    if scale is not None:
+        o["scale"] = vec(*scale)
+    if comps:
+        o["components"] = comps
+    if children:
+        o["children"] = children
+    return o
+
+
+def ref(oid):
+    return {"ref": oid}
+
+
+def tpl(name):
+    return {"template": name}
+
+
+def look(mesh, color):
+    return [{"type": "MeshFilter", "mesh": mesh}, {"type": "MeshRenderer", "color": color}]
+
+
+COLLIDER = {
+    "cube": {"type": "BoxCollider", "size": [1.0, 1.0, 1.0]},
+    "sphere": {"type": "SphereCollider", "radius": 0.5},
+    "capsule": {"type": "CapsuleCollider", "radius": 0.5, "height": 2.0, "direction": 1},
+    "cylinder": {"type": "BoxCollider", "size": [1.0, 2.0, 1.0]},
+}
+
+
+def prim(name, mesh, pos, scale, color, rot=None, tag=None, solid=True, oid=None):
+    """A visible primitive; `solid` adds the collider matching the mesh (scaled with the object)."""
+    comps = look(mesh, color)
+    if solid:
+        comps.append(dict(COLLIDER[mesh]))
+    return obj(name, pos, rot, scale, tag=tag, oid=oid, comps=comps)
+
+
+# ---------------------------------------------------------------- layout bookkeeping
+
+
+class Layout:
+    """Footprints on the ground (axis-aligned in x/z) so props never overlap or block the lanes."""
+
+    def __init__(self, rng):
+        self.rng = rng
+        self.used = []
+        self.asked = 0
+        self.missed = 0
+
+    @staticmethod
+    def rect(x, z, hx, hz):
+        return (x - hx, z - hz, x + hx, z + hz)
+
+    @staticmethod
+    def overlaps(a, b):
+        return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+
+    def free(self, r, lanes=True):
+        if lanes and any(self.overlaps(r, k) for k in KEEP_CLEAR):
+            return False
+        return not any(self.overlaps(r, u) for u in self.used)
+
+    def claim(self, r):
+        self.used.append(r)
+
+    def fixed(self, x, z, hx, hz, what):
+        r = self.rect(x, z, hx, hz)
+        if not self.free(r):
+            raise SystemExit(f"levelgen: authored {what} at ({x}, {z}) overlaps a lane or another prop")
+        self.claim(r)
+
+    def spot(self, hx, hz, lo, hi, lanes=True, tries=400):
+        """A free random spot whose centre lies at Chebyshev distance lo..hi from the origin."""
+        self.asked += 1
+        for _ in range(tries):
+            x = self.rng.uniform(-hi, hi)
+            z = self.rng.uniform(-hi, hi)
+            if max(abs(x), abs(z)) < lo:
+                continue
+            r = self.rect(x, z, hx, hz)
+            if self.free(r, lanes):
+                self.claim(r)
+                return x, z
+        self.missed += 1
+        return None
+
+
+def rotated_half(w, d, ry):
+    c, s = abs(math.cos(math.radians(ry))), abs(math.sin(math.radians(ry)))
+    return (w * c + d * s) / 2, (w * s + d * c) / 2
+
+
+# ---------------------------------------------------------------- enemy templates
+
+
+SKIN = rgba(0.86, 0.66, 0.5)
+UNIFORM = rgba(0.36, 0.38, 0.22)
+TROUSERS = rgba(0.27, 0.27, 0.19)
+HELMET = rgba(0.22, 0.26, 0.16)
+GUNMETAL = rgba(0.12, 0.12, 0.13)
+
+
+def soldier_parts():
+    """Children of a 1.8 m soldier standing on its root; returns (children, ragdoll part ids)."""
+    parts = [
+        prim("torso", "cube", (0, 1.2, 0), (0.44, 0.6, 0.26), UNIFORM, tag="body", oid="torso"),
+        prim("head", "sphere", (0, 1.64, 0), (0.24, 0.26, 0.24), SKIN, tag="head", oid="head"),
+        prim("leg_l", "cube", (-0.12, 0.45, 0), (0.17, 0.9, 0.2), TROUSERS, tag="body", oid="leg_l"),
+        prim("leg_r", "cube", (0.12, 0.45, 0), (0.17, 0.9, 0.2), TROUSERS, tag="body", oid="leg_r"),
+        prim("arm_l", "cube", (-0.29, 1.2, 0.08), (0.12, 0.56, 0.14), UNIFORM, rot=(-25, 0, 0), tag="body",
+             oid="arm_l"),
+        prim("arm_r", "cube", (0.29, 1.2, 0.08), (0.12, 0.56, 0.14), UNIFORM, rot=(-25, 0, 0), tag="body",
+             oid="arm_r"),
+    ]
+    extras = [
+        prim("helmet", "sphere", (0, 1.74, 0), (0.29, 0.15, 0.29), HELMET, solid=False),
+        prim("rifle", "cube", (0.16, 1.18, 0.36), (0.06, 0.09, 0.75), GUNMETAL, solid=False),
+        obj("fire_pos", (0.16, 1.2, 0.76), oid="fire_pos"),
+    ]
+    return parts + extras, [p["id"] for p in parts]
+
+
+def soldier_root(name, extra_children=()):
+    children, part_ids = soldier_parts()
+    comps = [
+        {"type": "Rigidbody", "mass": 70.0, "use_gravity": False, "is_kinematic": True},
+        {"type": "Ragdoll", "parts": [ref(i) for i in part_ids]},
+    ]
+    return obj(name, tag="enemy_soldier", oid="soldier", comps=comps, children=children + list(extra_children))
+
+
+def soldier_template():
+    return soldier_root("soldier")
+
+
+def paratrooper_template():
+    canopy = obj("parachute", (0, 4.2, 0), oid="parachute", children=[
+        prim("canopy", "sphere", (0, 0.6, 0), (4.2, 1.4, 4.2), rgba(0.93, 0.52, 0.16), solid=False),
+        prim("lines", "cube", (0, -0.9, 0), (2.4, 1.8, 0.03), rgba(0.85, 0.85, 0.8), solid=False),
+    ])
+    return soldier_root("paratrooper", [canopy])
+
+
+def weapon_mount(pos):
+    return obj("weapon", pos, oid="weapon", children=[
+        prim("mount", "cube", (0, 0, 0), (0.36, 0.3, 0.4), GUNMETAL, solid=False),
+        prim("gun_barrel", "cube", (0, 0.05, 0.7), (0.08, 0.08, 1.1), GUNMETAL, solid=False),
+        obj("fire_pos", (0, 0.05, 1.3), oid="weapon_fire_pos"),
+    ])
+
+
+def humvee_template():
+    paint = rgba(0.55, 0.5, 0.35)
+    tyre = rgba(0.08, 0.08, 0.08)
+    wheels = [
+        prim(f"wheel_{i}", "cylinder", (sx * 1.05, 0.45, sz * 1.45), (0.9, 0.22, 0.9), tyre, rot=(0, 0, 90),
+             solid=False)
+        for i, (sx, sz) in enumerate([(-1, 1), (1, 1), (-1, -1), (1, -1)])
+    ]
+    comps = [
+        {"type": "Rigidbody", "mass": 2500.0, "use_gravity": False, "is_kinematic": True},
+        {"type": "BoxCollider", "center": [0.0, 1.05, 0.0], "size": [2.3, 1.7, 4.7]},
+        {"type": "NavMeshAgent", "speed": 8.0, "acceleration": 8.0, "angular_speed": 120.0,
+         "stopping_distance": 1.0, "radius": 1.4, "height": 2.2, "auto_braking": True},
+    ]
+    children = [
+        prim("hull", "cube", (0, 0.85, 0), (2.2, 0.8, 4.6), paint, solid=False),
+        prim("cabin", "cube", (0, 1.55, -0.35), (2.0, 0.7, 2.4), shade(paint, 0.9), solid=False),
+        prim("windshield", "cube", (0, 1.55, 0.86), (1.8, 0.5, 0.05), rgba(0.2, 0.28, 0.35), solid=False),
+        prim("bumper", "cube", (0, 0.6, 2.35), (2.3, 0.25, 0.15), shade(paint, 0.6), solid=False),
+        *wheels,
+        weapon_mount((0, 2.1, -0.3)),
+    ]
+    return obj("humvee", tag="Enemy", oid="humvee", comps=comps, children=children)
+
+
+def heli_template():
+    body = rgba(0.28, 0.32, 0.24)
+    dark = rgba(0.1, 0.1, 0.1)
+    comps = [
+        {"type": "Rigidbody", "mass": 5000.0, "use_gravity": False, "is_kinematic": True},
+        {"type": "BoxCollider", "center": [0.0, 0.0, -1.0], "size": [2.6, 2.4, 10.0]},
+    ]
+    children = [
+        prim("fuselage", "sphere", (0, 0, 0), (2.4, 2.2, 4.6), body, solid=False),
+        prim("cockpit", "sphere", (0, 0.25, 1.7), (1.6, 1.2, 1.7), rgba(0.15, 0.22, 0.3), solid=False),
+        prim("tail_boom", "cube", (0, 0.25, -3.8), (0.45, 0.45, 4.4), body, solid=False),
+        prim("tail_fin", "cube", (0, 0.95, -5.8), (0.12, 1.5, 0.9), body, solid=False),
+        prim("tail_rotor", "cube", (0.2, 0.95, -5.9), (0.05, 1.6, 0.18), dark, solid=False),
+        prim("rotor_mast", "cylinder", (0, 1.2, 0), (0.25, 0.2, 0.25), dark, solid=False),
+        obj("rotor", (0, 1.45, 0), oid="rotor", children=[
+            prim("blade_a", "cube", (0, 0, 0), (10.0, 0.05, 0.35), dark, solid=False),
+            prim("blade_b", "cube", (0, 0, 0), (0.35, 0.05, 10.0), dark, solid=False),
+        ]),
+        prim("skid_l", "cube", (-0.9, -1.35, 0), (0.1, 0.1, 3.6), dark, solid=False),
+        prim("skid_r", "cube", (0.9, -1.35, 0), (0.1, 0.1, 3.6), dark, solid=False),
+        weapon_mount((0, -0.9, 1.9)),
+    ]
+    return obj("heli", tag="Enemy", oid="heli", comps=comps, children=children)
+
+
+TIMBER = rgba(0.45, 0.32, 0.2)
+
+
+def watchtower_template():
+    legs = [
+        prim(f"leg_{i}", "cube", (sx * 1.3, 3.0, sz * 1.3), (0.25, 6.0, 0.25), shade(TIMBER, 0.85))
+        for i, (sx, sz) in enumerate([(-1, -1), (1, -1), (-1, 1), (1, 1)])
+    ]
+    rails = [
+        prim(f"rail_{n}", "cube", p, s, TIMBER, solid=False)
+        for n, p, s in [("n", (0, 0.5, 1.65), (3.4, 1.0, 0.1)), ("s", (0, 0.5, -1.65), (3.4, 1.0, 0.1)),
+                        ("e", (1.65, 0.5, 0), (0.1, 1.0, 3.4)), ("w", (-1.65, 0.5, 0), (0.1, 1.0, 3.4))]
+    ]
+    guards = [
+        obj("guard_0", (-0.7, 0, 0.3), (0, 200, 0), template="soldier"),
+        obj("guard_1", (0.7, 0, -0.4), (0, 160, 0), template="soldier"),
+    ]
+    # The cabin's collider covers only the railing, so the guards above it stay exposed to shots.
+    cabin = obj("cabin", (0, 6.2, 0), tag="wood", oid="cabin",
+                comps=[{"type": "BoxCollider", "center": [0.0, 0.5, 0.0], "size": [3.4, 1.0, 3.4]}],
+                children=rails + guards)
+    platform = prim("platform", "cube", (0, 6.1, 0), (3.5, 0.2, 3.5), shade(TIMBER, 0.7))
+    return obj("watchtower", oid="watchtower", children=legs + [platform, cabin])
+
+
+def barrel_template():
+    return obj("barrel", tag="explosion_barrel", oid="barrel",
+               comps=[{"type": "BoxCollider", "center": [0.0, 0.45, 0.0], "size": [0.6, 0.9, 0.6]}],
+               children=[
+                   prim("drum", "cylinder", (0, 0.45, 0), (0.6, 0.45, 0.6), rgba(0.72, 0.12, 0.08), solid=False),
+                   prim("band", "cylinder", (0, 0.6, 0), (0.62, 0.03, 0.62), rgba(0.9, 0.75, 0.1), solid=False),
+               ])
+
+
+# ---------------------------------------------------------------- wave templates
+
+
+def ring_offsets(count, rng, radius=4.5):
+    pts = []
+    for i in range(count):
+        a = 2 * math.pi * i / count + rng.uniform(-0.25, 0.25)
+        r = radius * (0.45 + 0.55 * ((i * 7) % count) / max(1, count - 1)) if count > 1 else 0
+        pts.append((r * math.cos(a), r * math.sin(a)))
+    return pts
+
+
+def wave_template(kind, size):
+    """One prepared group: `size` enemies around the wave's own origin."""
+    rng = random.Random(hash_seed(f"wave-{kind}-{size}"))
+    children = []
+    ground = size
+    if kind == "tower":
+        children.append(obj("tower", (0, 0, 0), (0, rng.randrange(0, 360, 15), 0), template="watchtower"))
+        ground = size - 2
+    unit = "paratrooper" if kind == "para" else "soldier"
+    for i, (x, z) in enumerate(ring_offsets(ground, rng, 5.5 if kind == "tower" else 4.5)):
+        if kind == "tower":
+            x, z = x + math.copysign(2.6, x or 1), z + math.copysign(2.6, z or 1)
+        children.append(obj(f"{unit}_{i}", (x, 0, z), (0, rng.randrange(0, 360, 5), 0), template=unit))
+    return obj(f"wave_{kind}_{size}", oid="wave", children=children)
+
+
+def hash_seed(text):
+    """A seed from text that does not depend on Python's per-run string hashing."""
+    h = 2166136261
+    for ch in text.encode():
+        h = ((h ^ ch) * 16777619) & 0xFFFFFFFF
+    return h
+
+
+# ---------------------------------------------------------------- battlefields
+
+Sky = dict
+
+
+def sky(top, horizon, bottom, ambient):
+    return Sky(top=rgba(*top), horizon=rgba(*horizon), bottom=rgba(*bottom), ambient=rgba(*ambient))
+
+
+class Battlefield:
+    """Builds one battlefield: fixed landmarks plus per-level clutter from the layout's random source."""
+
+    name = ""
+    skies = ()
+    fog = ((0.002, 0.003), (0.002, 0.003))
+    no_fog = (False, False)
+
+    def __init__(self, level, variant):
+        self.level = level
+        self.variant = variant
+        self.rng = random.Random(hash_seed(f"{self.name}-{level}"))
+        self.layout = Layout(self.rng)
+        self.objects = []
+
+    def add(self, o):
+        self.objects.append(o)
+        return o
+
+    def building(self, name, x, z, w, d, h, color, roof_color, ry=0, roof="flat", door=True, claim=True):
+        if claim:
+            hx, hz = rotated_half(w, d, ry)
+            self.layout.fixed(x, z, hx + 0.5, hz + 0.5, name)
+        kids = [prim("body", "cube", (0, h / 2, 0), (w, h, d), color)]
+        if roof == "flat":
+            kids.append(prim("parapet", "cube", (0, h + 0.2, 0), (w + 0.3, 0.4, d + 0.3), roof_color, solid=False))
+        elif roof == "dome":
+            kids.append(prim("dome", "sphere", (0, h, 0), (w * 0.7, w * 0.55, w * 0.7), roof_color, solid=False))
+        elif roof == "gable":
+            kids.append(prim("roof", "cube", (0, h, 0), (w * 0.72, w * 0.72, d + 0.4), roof_color, rot=(0, 0, 45),
+                             solid=False))
+        if door:
+            kids.append(prim("door", "cube", (0, 1.1, -d / 2 - 0.03), (1.2, 2.2, 0.08), rgba(0.18, 0.13, 0.1),
+                             solid=False))
+        return self.add(obj(name, (x, 0, z), (0, ry, 0), children=kids))
+
+    def scatter(self, count, hx, hz, lo, hi, make, lanes=True):
+        for i in range(count):
+            s = self.layout.spot(hx, hz, lo, hi, lanes)
+            if s:
+                self.add(make(i, *s))
+
+    # Shared props -------------------------------------------------------------------------------
+
+    def crate_stack(self, i, x, z):
+        c = rgba(0.55, 0.42, 0.25)
+        ry = self.rng.randrange(0, 90, 5)
+        kids = [prim("crate_a", "cube", (0, 0.6, 0), (1.2, 1.2, 1.2), c)]
+        if self.rng.random() < 0.5:
+            kids.append(prim("crate_b", "cube", (0.1, 1.7, 0.05), (1.0, 1.0, 1.0), shade(c, 0.85), rot=(0, 15, 0)))
+        return obj(f"crates_{i}", (x, 0, z), (0, ry, 0), children=kids)
+
+    def barrel(self, i, x, z):
+        return obj(f"barrel_{i}", (x, 0, z), template="barrel")
+
+    def wreck(self, i, x, z):
+        rust = rgba(0.42, 0.25, 0.15)
+        ry = self.rng.randrange(0, 360, 10)
+        return obj(f"wreck_{i}", (x, 0, z), (0, ry, 0), children=[
+            prim("chassis", "cube", (0, 0.6, 0), (1.9, 0.9, 4.2), rust, tag="metal"),
+            prim("cab", "cube", (0, 1.3, 0.4), (1.7, 0.6, 1.8), shade(rust, 0.7), tag="metal", rot=(0, 0, 8)),
+        ])
+
+    def sandbags(self, i, x, z):
+        bag = rgba(0.62, 0.55, 0.4)
+        ry = self.rng.randrange(0, 360, 15)
+        return obj(f"sandbags_{i}", (x, 0, z), (0, ry, 0), children=[
+            prim("bags_c", "cube", (0, 0.45, 1.0), (2.6, 0.9, 0.7), bag),
+            prim("bags_l", "cube", (-1.6, 0.45, 0.2), (0.7, 0.9, 1.8), bag, rot=(0, 30, 0)),
+            prim("bags_r", "cube", (1.6, 0.45, 0.2), (0.7, 0.9, 1.8), bag, rot=(0, -30, 0)),
+        ])
+
+    def rock(self, i, x, z, color=rgba(0.45, 0.42, 0.38), size=(1.0, 3.5)):
+        s = self.rng.uniform(*size)
+        rot = (self.rng.randrange(0, 45), self.rng.randrange(0, 360), self.rng.randrange(0, 45))
+        return prim(f"rock_{i}", "cube", (x, s * 0.3, z), (s, s * 0.8, s * 1.2), color, rot=rot)
+
+    def ground(self, color, tag="sand", size=GROUND * 2, center=(0, 0)):
+        self.add(prim("ground", "cube", (center[0], -0.5, center[1]), (size, 1.0, size), color, tag=tag))
+
+    def road(self, color):
+        self.add(prim("road", "cube", (0, 0.02, 75), (16, 0.04, 110), color, solid=False))
+
+    # Per battlefield ----------------------------------------------------------------------------
+
+    def landmarks(self):
+        raise NotImplementedError
+
+    def clutter(self):
+        raise NotImplementedError
+
+    def look(self):
+        s = self.skies[self.variant]
+        return s, self.fog[self.variant], self.no_fog[self.variant]
+
+
+class DesertTown(Battlefield):
+    name = "desert_town"
+    skies = (sky((0.3, 0.55, 0.9), (0.85, 0.82, 0.72), (0.8, 0.7, 0.52), (0.86, 0.8, 0.68)),
+             sky((0.22, 0.2, 0.42), (0.98, 0.6, 0.32), (0.6, 0.4, 0.3), (0.9, 0.62, 0.42)))
+    no_fog = (True, False)
+    SAND = rgba(0.86, 0.74, 0.52)
+    ADOBE = [rgba(0.82, 0.67, 0.48), rgba(0.76, 0.6, 0.42), rgba(0.88, 0.78, 0.62)]
+    HOUSES = [(-30, -26, 10, 8, 5, "flat"), (-17, -34, 7, 7, 4, "dome"), (25, -29, 12, 8, 6, "flat"),
+              (35, -12, 8, 10, 4, "flat"), (-36, 6, 9, 12, 7, "flat"), (-27, 25, 8, 8, 4, "dome"),
+              (30, 19, 10, 8, 5, "flat"), (22, 38, 8, 6, 8, "flat"), (-21, 40, 10, 6, 4, "flat"),
+              (-41, -41, 8, 8, 4, "flat"), (41, -40, 6, 10, 5, "dome"), (-62, 22, 14, 10, 6, "flat"),
+              (62, -10, 12, 12, 5, "flat"), (-56, -62, 10, 10, 4, "dome"), (64, 52, 10, 8, 7, "flat"),
+              (-70, 70, 12, 12, 5, "flat")]
+
+    def landmarks(self):
+        self.ground(self.SAND)
+        self.road(rgba(0.7, 0.6, 0.42))
+        for i, (x, z, w, d, h, roof) in enumerate(self.HOUSES):
+            c = self.ADOBE[i % 3]
+            self.building(f"house_{i}", x, z, w, d, h, c, shade(c, 0.85), ry=(i * 7) % 20 - 10, roof=roof)
+        self.layout.fixed(40, 38, 1.5, 1.5, "minaret")
+        self.add(obj("minaret", (40, 0, 38), children=[
+            prim("shaft", "cylinder", (0, 7, 0), (2.2, 7, 2.2), self.ADOBE[2]),
+            prim("balcony", "cylinder", (0, 13, 0), (3.0, 0.3, 3.0), self.ADOBE[1], solid=False),
+            prim("cap", "sphere", (0, 14.5, 0), (2.2, 2.6, 2.2), rgba(0.3, 0.55, 0.5), solid=False)]))
+        for i, (x, z, length, ry) in enumerate([(-12, -16, 14, 0), (14, -18, 12, 90), (-40, 28, 10, 90),
+                                                  (18, 26, 8, 0)]):
+            hx, hz = rotated_half(length, 0.6, ry)
+            self.layout.fixed(x, z, hx, hz, f"wall_{i}")
+            self.add(prim(f"wall_{i}", "cube", (x, 1.1, z), (length, 2.2, 0.6), self.ADOBE[1], rot=(0, ry, 0)))
+        for i in range(7):  # dunes on the horizon
+            a = math.radians(i * 360 / 7 + 20)
+            self.add(prim(f"dune_{i}", "sphere", (160 * math.sin(a), -4, 160 * math.cos(a)), (70, 22, 45),
+                          shade(self.SAND, 0.92), rot=(0, i * 51, 0), solid=False))
+
+    def palm(self, i, x, z):
+        lean = self.rng.uniform(-8, 8)
+        return obj(f"palm_{i}", (x, 0, z), (0, self.rng.randrange(0, 360, 10), 0), children=[
+            prim("trunk", "cylinder", (0, 3.5, 0), (0.4, 3.5, 0.4), rgba(0.5, 0.38, 0.25), rot=(lean, 0, 0)),
+            prim("fronds", "sphere", (0, 7.1, 0.5), (4.5, 1.0, 4.5), rgba(0.3, 0.5, 0.2), solid=False)])
+
+    def clutter(self):
+        self.scatter(8, 1.0, 1.0, 10, ZONE, self.palm)
+        self.scatter(8, 1.0, 1.0, 8, ZONE, self.crate_stack)
+        self.scatter(4, 1.5, 1.5, 12, ZONE, self.sandbags)
+        self.scatter(3, 1.5, 2.6, 12, ZONE, self.wreck)
+        self.scatter(6, 0.4, 0.4, 8, ZONE, self.barrel)
+        self.scatter(8, 1.0, 1.0, ZONE + 10, GROUND - 20, self.palm)
+
+
+class Harbour(Battlefield):
+    name = "harbour"
+    skies = (sky((0.35, 0.6, 0.88), (0.78, 0.86, 0.92), (0.35, 0.5, 0.6), (0.72, 0.8, 0.86)),
+             sky((0.5, 0.54, 0.58), (0.7, 0.72, 0.74), (0.4, 0.45, 0.5), (0.62, 0.65, 0.68)))
+    fog = ((0.002, 0.003), (0.004, 0.005))
+    CONCRETE = rgba(0.6, 0.6, 0.58)
+    PAINT = [rgba(0.7, 0.18, 0.12), rgba(0.15, 0.3, 0.62), rgba(0.2, 0.5, 0.3), rgba(0.85, 0.5, 0.12),
+             rgba(0.55, 0.55, 0.6)]
+
+    def landmarks(self):
+        self.add(prim("water", "cube", (0, -2.5, 0), (420, 1, 420), rgba(0.12, 0.3, 0.42), tag="water"))
+        self.add(prim("ground", "cube", (0, -1.0, 40), (GROUND * 2, 2.0, 200), self.CONCRETE))
+        self.add(prim("quay_edge", "cube", (0, 0.1, -59.6), (GROUND * 2, 0.3, 0.8), rgba(0.85, 0.7, 0.1),
+                      solid=False))
+        self.road(rgba(0.35, 0.35, 0.36))
+        for i, (x, z, w, d, h) in enumerate([(-32, 28, 22, 14, 9), (32, 30, 20, 16, 10), (-65, 60, 24, 18, 12),
+                                             (66, 70, 22, 16, 11)]):
+            c = self.PAINT[(i + 1) % 5]
+            self.building(f"warehouse_{i}", x, z, w, d, h, shade(c, 0.8), rgba(0.4, 0.42, 0.45), roof="gable")
+        self.building("harbour_office", -40, -20, 8, 8, 7, rgba(0.85, 0.82, 0.75), rgba(0.5, 0.2, 0.15))
+        for i, x in enumerate((-24, 26)):
+            self.layout.fixed(x, -52, 4.5, 3, f"crane_{i}")
+            yellow = rgba(0.9, 0.72, 0.1)
+            self.add(obj(f"crane_{i}", (x, 0, -52), children=[
+                prim("leg_a", "cube", (-4, 11, 0), (1, 22, 1), yellow),
+                prim("leg_b", "cube", (4, 11, 0), (1, 22, 1), yellow),
+                prim("beam", "cube", (0, 22.5, -4), (10, 1.2, 16), yellow, solid=False),
+                prim("cab", "cube", (0, 20.5, 0), (3, 2.5, 3), rgba(0.3, 0.3, 0.32), solid=False)]))
+        for i, (x, z, ry, length) in enumerate([(55, -88, 5, 40), (-60, -95, -8, 30)]):
+            self.add(obj(f"ship_{i}", (x, -2, z), (0, ry, 0), children=[
+                prim("hull", "cube", (0, 1.5, 0), (9, 5, length), rgba(0.2, 0.22, 0.26), tag="metal"),
+                prim("deck_house", "cube", (0, 5.5, -length / 3), (7, 4, 6), rgba(0.9, 0.9, 0.88), tag="metal"),
+                prim("funnel", "cylinder", (0, 9, -length / 3), (1.6, 1.5, 1.6), self.PAINT[0], solid=False)]))
+        for i, (x, z) in enumerate([(40, -6), (-42, 2)]):
+            self.layout.fixed(x, z, 4.5, 4.5, f"tank_{i}")
+            self.add(prim(f"fuel_tank_{i}", "cylinder", (x, 3.5, z), (8, 3.5, 8), rgba(0.8, 0.8, 0.78), tag="metal"))
+
+    def container_stack(self, i, x, z):
+        ry = self.rng.choice((0, 90))
+        kids = [prim("box_a", "cube", (0, 1.3, 0), (2.6, 2.6, 6.0), self.rng.choice(self.PAINT), tag="metal")]
+        if self.rng.random() < 0.45:
+            kids.append(prim("box_b", "cube", (0, 3.9, 0.2), (2.6, 2.6, 6.0), self.rng.choice(self.PAINT),
+                             tag="metal"))
+        return obj(f"container_{i}", (x, 0, z), (0, ry, 0), children=kids)
+
+    def bollard(self, i, x, z):
+        return prim(f"bollard_{i}", "cylinder", (x, 0.4, -58.5), (0.5, 0.4, 0.5), rgba(0.2, 0.2, 0.2), solid=False)
+
+    def clutter(self):
+        self.scatter(14, 3.4, 3.4, 10, ZONE + 5, self.container_stack)
+        self.scatter(8, 1.0, 1.0, 8, ZONE, self.crate_stack)
+        self.scatter(3, 1.5, 1.5, 12, ZONE, self.sandbags)
+        self.scatter(6, 0.4, 0.4, 8, ZONE, self.barrel)
+        for i in range(6):
+            self.add(self.bollard(i, -50 + i * 20, 0))
+
+
+class ForestBase(Battlefield):
+    name = "forest_base"
+    skies = (sky((0.32, 0.55, 0.82), (0.75, 0.82, 0.8), (0.3, 0.38, 0.25), (0.62, 0.72, 0.62)),
+             sky((0.55, 0.6, 0.6), (0.72, 0.76, 0.72), (0.35, 0.4, 0.32), (0.66, 0.7, 0.66)))
+    fog = ((0.002, 0.003), (0.006, 0.008))
+    GRASS = rgba(0.3, 0.45, 0.2)
+    OLIVE = rgba(0.35, 0.4, 0.28)
+
+    def landmarks(self):
+        self.ground(self.GRASS)
+        self.road(rgba(0.42, 0.34, 0.24))
+        barracks = [(-28, -24, 16, 7, 4, 0), (28, -26, 16, 7, 4, 0), (-32, 24, 7, 16, 4, 0), (30, 22, 7, 16, 4, 0),
+                    (-16, 38, 10, 8, 5, 0), (38, -2, 8, 10, 6, 0)]
+        for i, (x, z, w, d, h, ry) in enumerate(barracks):
+            self.building(f"barracks_{i}", x, z, w, d, h, self.OLIVE, rgba(0.22, 0.3, 0.18), ry=ry, roof="gable")
+        self.building("command_post", -40, -2, 9, 9, 6, rgba(0.55, 0.5, 0.42), rgba(0.3, 0.32, 0.25))
+        self.layout.fixed(20, 40, 3, 3, "water_tower")
+        self.add(obj("water_tower", (20, 0, 40), children=[
+            *[prim(f"post_{i}", "cube", (sx * 1.6, 5, sz * 1.6), (0.3, 10, 0.3), rgba(0.4, 0.4, 0.4))
+              for i, (sx, sz) in enumerate([(-1, -1), (1, -1), (-1, 1), (1, 1)])],
+            prim("tank", "cylinder", (0, 11.5, 0), (4.5, 1.8, 4.5), rgba(0.5, 0.55, 0.5), tag="metal")]))
+        self.add(prim("helipad", "cylinder", (0, 0.03, 0), (16, 0.03, 16), rgba(0.3, 0.3, 0.3), solid=False))
+        self.add(prim("helipad_mark", "cube", (0, 0.07, 0), (1.2, 0.02, 7), rgba(0.9, 0.9, 0.9), solid=False))
+        for i, (x, z, length, ry) in enumerate([(-47, 0, 70, 90), (47, 0, 70, 90), (-28, -47, 38, 0),
+                                                  (28, -47, 38, 0)]):
+            self.add(prim(f"fence_{i}", "cube", (x, 1.0, z), (length, 2.0, 0.25), rgba(0.4, 0.32, 0.22),
+                          rot=(0, ry, 0)))
+            hx, hz = rotated_half(length, 0.25, ry)
+            self.layout.claim(Layout.rect(x, z, hx, hz))
+        for i in range(6):  # wooded hills on the horizon
+            a = math.radians(i * 60 + 15)
+            self.add(prim(f"hill_{i}", "sphere", (170 * math.sin(a), -10, 170 * math.cos(a)), (90, 45, 70),
+                          rgba(0.16, 0.3, 0.14), rot=(0, i * 40, 0), solid=False))
+
+    def pine(self, i, x, z):
+        s = self.rng.uniform(0.8, 1.3)
+        green = rgba(0.12, 0.3 + self.rng.uniform(-0.05, 0.05), 0.14)
+        return obj(f"pine_{i}", (x, 0, z), (0, self.rng.randrange(0, 90), 0), (s, s, s), children=[
+            prim("trunk", "cylinder", (0, 2, 0), (0.5, 2, 0.5), rgba(0.35, 0.25, 0.15)),
+            prim("crown", "capsule", (0, 6, 0), (3.2, 3.4, 3.2), green, solid=False)])
+
+    def tent(self, i, x, z):
+        return obj(f"tent_{i}", (x, 0, z), (0, self.rng.choice((0, 90)), 0), children=[
+            prim("canvas", "cube", (0, 0.2, 0), (2.6, 2.6, 4.5), rgba(0.4, 0.45, 0.3), rot=(0, 0, 45))])
+
+    def clutter(self):
+        self.scatter(6, 2.2, 2.2, 10, ZONE - 4, self.tent)
+        self.scatter(8, 1.0, 1.0, 8, ZONE - 4, self.crate_stack)
+        self.scatter(4, 1.5, 1.5, 12, ZONE - 4, self.sandbags)
+        self.scatter(2, 1.5, 2.6, 12, ZONE - 4, self.wreck)
+        self.scatter(6, 0.4, 0.4, 8, ZONE - 4, self.barrel)
+        self.scatter(26, 1.5, 1.5, ZONE + 6, GROUND - 10, self.pine)
+
+
+class MountainOutpost(Battlefield):
+    name = "mountain_outpost"
+    skies = (sky((0.25, 0.45, 0.85), (0.8, 0.85, 0.92), (0.5, 0.48, 0.45), (0.75, 0.78, 0.85)),
+             sky((0.12, 0.14, 0.3), (0.75, 0.45, 0.45), (0.3, 0.25, 0.28), (0.55, 0.45, 0.52)))
+    fog = ((0.002, 0.0025), (0.003, 0.004))
+    ROCK = rgba(0.48, 0.44, 0.4)
+    CONCRETE = rgba(0.58, 0.58, 0.55)
+
+    def landmarks(self):
+        self.ground(rgba(0.52, 0.47, 0.4))
+        self.road(rgba(0.4, 0.37, 0.33))
+        bunkers = [(-26, -22, 10, 7, 2.8), (27, -24, 9, 8, 2.8), (-30, 22, 8, 10, 3.2), (32, 20, 10, 7, 3.0),
+                   (-18, 38, 12, 6, 2.6), (38, 38, 7, 7, 3.0)]
+        for i, (x, z, w, d, h) in enumerate(bunkers):
+            self.building(f"bunker_{i}", x, z, w, d, h, self.CONCRETE, shade(self.CONCRETE, 0.75))
+            self.add(prim(f"slit_{i}", "cube", (x, h * 0.65, z - d / 2 - 0.02), (w * 0.6, 0.35, 0.06),
+                          rgba(0.08, 0.08, 0.08), solid=False))
+        self.building("barracks", -40, -2, 8, 14, 5, rgba(0.5, 0.45, 0.38), rgba(0.3, 0.2, 0.15), roof="gable")
+        self.layout.fixed(40, 2, 2, 2, "radar")
+        self.add(obj("radar", (40, 0, 2), children=[
+            prim("mast", "cube", (0, 4, 0), (0.6, 8, 0.6), rgba(0.35, 0.35, 0.35)),
+            prim("dish", "sphere", (0, 8.6, 0), (5, 1.2, 5), rgba(0.85, 0.85, 0.85), rot=(30, 0, 0),
+                 solid=False)]))
+        for i in range(9):  # the range around the outpost
+            a = math.radians(i * 40 + 10)
+            r = 150 + (i % 3) * 25
+            h = 55 + (i * 17) % 40
+            pos = (r * math.sin(a), -5, r * math.cos(a))
+            self.add(prim(f"peak_{i}", "sphere", pos, (80, h * 2, 70), self.ROCK, rot=(0, i * 33, 0), solid=False))
+            self.add(prim(f"snow_{i}", "sphere", (pos[0], h * 0.78, pos[2]), (34, h * 0.5, 30),
+                          rgba(0.94, 0.95, 0.97), rot=(0, i * 33, 0), solid=False))
+
+    def snow_patch(self, i, x, z):
+        return prim(f"snow_patch_{i}", "cube", (x, 0.02, z), (self.rng.uniform(3, 7), 0.04, self.rng.uniform(3, 7)),
+                    rgba(0.92, 0.93, 0.95), rot=(0, self.rng.randrange(0, 90), 0), solid=False)
+
+    def clutter(self):
+        self.scatter(14, 1.8, 1.8, 8, ZONE, lambda i, x, z: self.rock(i, x, z, self.ROCK))
+        self.scatter(6, 1.5, 1.5, 12, ZONE, self.sandbags)
+        self.scatter(6, 1.0, 1.0, 8, ZONE, self.crate_stack)
+        self.scatter(2, 1.5, 2.6, 12, ZONE, self.wreck)
+        self.scatter(6, 0.4, 0.4, 8, ZONE, self.barrel)
+        self.scatter(16, 3.0, 3.0, ZONE + 8, GROUND - 12,
+                     lambda i, x, z: self.rock(100 + i, x, z, shade(self.ROCK, 0.9), (3, 9)))
+        self.scatter(6, 3.5, 3.5, 10, GROUND - 20, self.snow_patch, lanes=False)
+
+
+BATTLEFIELDS = [DesertTown, Harbour, ForestBase, MountainOutpost]
+
+
+# ---------------------------------------------------------------- level table
+
+
+def level_row(n):
+    """Difficulty knobs of level n (1..40); everything rises with n."""
+    t = (n - 1) / (LEVEL_COUNT - 1)
+    waves = 1 + int(t * 7 + 0.5)
+    base = 2 + int(t * 6 + 0.5)
+    kinds = []
+    for k in range(waves):
+        size = min(10, base + k % 3)
+        if n >= 8 and k % 3 == 2:
+            kinds.append(("para", max(3, min(6, size))))
+        elif n >= 12 and k % 4 == 1:
+            kinds.append(("tower", max(3, min(8, size))))
+        else:
+            kinds.append(("ground", max(2, size)))
+    first = [SOLDIER] * (3 + int(t * 5 + 0.5))
+    if n >= 3:
+        for b in range(1 + n // 15):
+            first.insert(2 + 3 * b, BARREL)
+    if n >= 20:
+        first += [PARATROOPER] * (1 + (n >= 32))
+    return {
+        "level": n,
+        "number_of_waves": waves,
+        "number_of_humvees": (n + 1) // 8,
+        "number_of_helis": (n + 2) // 14,
+        "level_elements": first,
+        "is_static": n % 5 == 0,
+        "towers": 0 if n < 6 else 1 if n < 18 else 2 if n < 30 else 3,
+        "wave_kinds": kinds,
+    }
+
+
+def wave_name(kind, size):
+    return f"wave_{kind}_{size}"
+
+
+def soldiers_in(kind, size):
+    return size
+
+
+# ---------------------------------------------------------------- environment assembly
+
+
+def environment(n, row):
+    block = (n - 1) // 10
+    variant = 0 if (n - 1) % 10 < 5 else 1
+    bf = BATTLEFIELDS[block](n, variant)
+    bf.landmarks()
+    lay = bf.layout
+    # Enemy places and wave spots are reserved before the clutter so they always find room.
+    waves = []
+    for k, (kind, size) in enumerate(row["wave_kinds"]):
+        half = 9.5 if kind == "tower" else 6.5
+        s = lay.spot(half, half, 6, ZONE - half + 2)
+        if not s:
+            raise SystemExit(f"levelgen: level {n}: no room for wave {k} ({kind} {size})")
+        x, z = s
+        face = math.degrees(math.atan2(-x, -78 - z))
+        waves.append(obj(f"wave_{k}", (x, 0, z), (0, round(face), 0), oid=f"wave_{k}", active=False,
+                         template=wave_name(kind, size)))
+    enemy_pos = []
+    for i in range(max(8, len(row["level_elements"]) + 2)):
+        s = lay.spot(0.8, 0.8, 4, ZONE - 3)
+        if not s:
+            raise SystemExit(f"levelgen: level {n}: no room for enemy position {i}")
+        enemy_pos.append(obj(f"enemy_pos_{i}", (s[0], 0, s[1]), (0, bf.rng.randrange(0, 360, 5), 0),
+                             oid=f"enemy_pos_{i}"))
+    tower_pos = []
+    for i in range(3):
+        s = lay.spot(2.2, 2.2, 14, ZONE - 4)
+        if not s:
+            raise SystemExit(f"levelgen: level {n}: no room for tower position {i}")
+        tower_pos.append(obj(f"tower_pos_{i}", (s[0], 0, s[1]), (0, bf.rng.randrange(0, 90, 15), 0),
+                             oid=f"tower_pos_{i}"))
+    bf.clutter()
+
+    s, (fog_lo, fog_hi), no_fog = bf.look()
+    comps = [
+        {"type": "array_start_pos",
+         "array_enemy_pos": [ref(o["id"]) for o in enemy_pos],
+         "level_elements": row["level_elements"],
+         "player_start_pos": ref("player_start"),
+         "is_static": row["is_static"],
+         "should_not_fog": no_fog,
+         "cameraPath": None,
+         "gizmoToFollow": None},
+        {"type": "Wave_manager",
+         "enemyInTower": tpl("soldier"),
+         "enemyAttacking": tpl("soldier"),
+         "wave": [ref(w["id"]) for w in waves],
+         "tower": [tpl("watchtower")] * row["towers"],
+         "tower_pos": [ref(o["id"]) for o in tower_pos]},
+        {"type": "env_start_meta",
+         "skyboxes": [{"top": s["top"], "horizon": s["horizon"], "bottom": s["bottom"]}],
+         "ambient_color": [s["ambient"]],
+         "Quads_materials": [""],
+         "public_seq_array": [],
+         "random_after_no": 0,
+         "start_effects_type": 0,
+         "fog_intial_value": num(fog_lo),
+         "fog_final_value": num(fog_hi),
+         "fog_value": 0},
+        {"type": "AutoBlockerTag"},
+        {"type": "env_component_toner"},
+        {"type": "NavMeshSurface"},
+    ]
+    markers = [
+        obj("player_start", PLAYER_START[0], PLAYER_START[1], oid="player_start"),
+        obj("enemy_positions", (0, 0, 0), children=enemy_pos),
+        obj("tower_positions", (0, 0, 0), children=tower_pos),
+    ]
+    scenery = obj("scenery", (0, 0, 0), children=bf.objects)
+    root = obj(f"env_level_{n:02d}", (0, 0, 0), tag="env", oid="env", comps=comps,
+               children=[scenery] + markers + [obj("waves", (0, 0, 0), children=waves)])
+    return root, bf
+
+
+def count_objects(o):
+    return 1 + sum(count_objects(c) for c in o.get("children", []))
+
+
+def build_all():
+    """Returns {relative path: document} for every generated file."""
+    files = {}
+
+    def template(name, root):
+        files[f"templates/{name}.json"] = {"objects": [root]}
+
+    template("soldier", soldier_template())
+    template("paratrooper", paratrooper_template())
+    template("humvee", humvee_template())
+    template("heli", heli_template())
+    template("watchtower", watchtower_template())
+    template("barrel", barrel_template())
+
+    rows = []
+    wave_kinds = set()
+    for n in range(1, LEVEL_COUNT + 1):
+        row = level_row(n)
+        wave_kinds.update(row["wave_kinds"])
+        root, bf = environment(n, row)
+        template(f"env_level_{n:02d}", root)
+        scenery = count_objects(root["children"][0])
+        rows.append({
+            "level": n,
+            "environment": f"env_level_{n:02d}",
+            "battlefield": bf.name,
+            "variant": bf.variant,
+            "number_of_waves": row["number_of_waves"],
+            "number_of_humvees": row["number_of_humvees"],
+            "number_of_helis": row["number_of_helis"],
+            "level_elements": row["level_elements"],
+            "is_static": row["is_static"],
+            "should_not_fog": bf.look()[2],
+            "towers": row["towers"],
+            "waves": [wave_name(k, s) for k, s in row["wave_kinds"]],
+            "soldiers_total": sum(soldiers_in(k, s) for k, s in row["wave_kinds"])
+            + row["level_elements"].count(SOLDIER) + row["level_elements"].count(PARATROOPER)
+            + 2 * row["towers"],
+            "scenery_objects": scenery,
+        })
+    for kind, size in sorted(wave_kinds):
+        template(wave_name(kind, size), wave_template(kind, size))
+
+    def per_level(key):
+        values = [r[key] for r in rows]
+        return [values[0]] + values
+
+    prefabs = [tpl(p) for p in PREFABS]
+    files["config/levels.json"] = {
+        "levels": rows,
+        "prefabs_enemy_objs": prefabs,
+        "game_starter": {
+            "prefabs_enemy_objs": prefabs,
+            "env_array": [tpl(e) for e in per_level("environment")],
+            "env_array_pos": [None] * (LEVEL_COUNT + 1),
+        },
+        "enemy_spawner": {
+            "number_of_waves": per_level("number_of_waves"),
+            "number_of_humvees": per_level("number_of_humvees"),
+            "number_of_helis": per_level("number_of_helis"),
+            "min_enemies": 2,
+            "humvee_prefab": tpl("humvee"),
+            "heli_prefab": tpl("heli"),
+        },
+        "spawn_points": SPAWN_POINTS,
+        "player_start": {"position": PLAYER_START[0], "rotation": PLAYER_START[1]},
+    }
+    return files
+
+
+# ---------------------------------------------------------------- structural checks
+
+
+def check_structure(files):
+    """Catches what the engine's loader would reject, before any component type is registered."""
+    problems = []
+    templates = {p[len("templates/"):-len(".json")] for p in files if p.startswith("templates/")}
+
+    def walk(o, path, ids, refs):
+        if "id" in o:
+            if o["id"] in ids:
+                problems.append(f"{path}: duplicate id {o['id']}")
+            ids.add(o["id"])
+        if "template" in o and o["template"] not in templates:
+            problems.append(f"{path}: unknown template {o['template']}")
+        for ci, c in enumerate(o.get("components", [])):
+            collect_refs(c, f"{path}.components[{ci}]", refs)
+        for i, c in enumerate(o.get("children", [])):
+            walk(c, f"{path}.children[{i}]", ids, refs)
+
+    def collect_refs(v, path, refs):
+        if isinstance(v, dict):
+            if "ref" in v:
+                refs.append((path, v["ref"]))
+            elif "template" in v and v["template"] not in templates:
+                problems.append(f"{path}: unknown template {v['template']}")
+            for k, x in v.items():
+                collect_refs(x, f"{path}.{k}", refs)
+        elif isinstance(v, list):
+            for i, x in enumerate(v):
+                collect_refs(x, f"{path}[{i}]", refs)
+
+    for name, doc in files.items():
+        if not name.startswith("templates/"):
+            continue
+        if len(doc["objects"]) != 1:
+            problems.append(f"{name}: a template has exactly one root")
+        ids, refs = set(), []
+        walk(doc["objects"][0], f"{name}: objects[0]", ids, refs)
+        problems += [f"{p}: reference to unknown id {r}" for p, r in refs if r not in ids]
+    return problems
+
+
+# ---------------------------------------------------------------- output
+
+
+def dumps(v, indent=0):
+    """JSON with short values kept on one line, so the files stay readable and diff well."""
+    flat = json.dumps(v, separators=(", ", ": "))
+    if len(flat) + indent <= 108 or not isinstance(v, (dict, list)) or not v:
+        return flat
+    pad = " " * (indent + 2)
+    if isinstance(v, list):
+        items = [pad + dumps(x, indent + 2) for x in v]
+        return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
+    items = [pad + json.dumps(k) + ": " + dumps(x, indent + 2) for k, x in v.items()]
+    return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
+
+
+def render(files):
+    return {name: dumps(doc) + "\n" for name, doc in files.items()}
+
+
+def main(argv):
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--out", type=Path, default=ROOT / "assets", help="data folder to write into")
+    ap.add_argument("--check", action="store_true", help="compare with the files on disk, write nothing")
+    args = ap.parse_args(argv)
+
+    files = build_all()
+    problems = check_structure(files)
+    if problems:
+        print("\n".join(problems), file=sys.stderr)
+        return 1
+    texts = render(files)
+    if args.check:
+        stale = [n for n, t in texts.items()
+                 if not (args.out / n).is_file() or (args.out / n).read_text(encoding="utf-8") != t]
+        for n in stale:
+            print(f"levelgen: {n} differs from a fresh run", file=sys.stderr)
+        return 1 if stale else 0
+    for name, text in texts.items():
+        path = args.out / name
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_text(text, encoding="utf-8")
+    print(f"levelgen: wrote {len(texts)} files under {args.out}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
