@@ -1,0 +1,133 @@
+// The windowed program on the demo scene: a real window, Mesa's GL and the frame loop end to end.
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/data/scene_loader.h"
+#include "engine/render/image.h"
+#include "engine/render/render_components.h"
+#include "tests/support/world_fixture.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::vec2;
+using engine::vec3;
+
+const vec2 screen{1280, 720};
+
+fs::path temp_dir() {
+  const fs::path dir = fs::temp_directory_path() / ("sky_windowed_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  return dir;
+}
+
+// Runs the program directly (no shell) and returns its exit code.
+int run_program(const std::vector<std::string>& args) {
+  std::vector<std::string> all{SKY_PROGRAM};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, SKY_PROGRAM, nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The mean colour (0-1) of the 5x5 pixels around a point.
+vec3 colour_at(const engine::Image& img, glm::ivec2 at) {
+  vec3 sum{0};
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx) sum += vec3(img.at(at.x + dx, at.y + dy)) / 255.0f;
+  return sum / 25.0f;
+}
+
+// Where the demo scene puts an object's centre on screen, through the named camera: image pixels, y down.
+class DemoLayout {
+ public:
+  DemoLayout() {
+    const engine::ParsedFile p = fixture_.loader.parse_scene("demo");
+    if (!p.ok()) throw std::runtime_error(p.errors.front());
+    fixture_.loader.build(fixture_.world, p);
+  }
+  glm::ivec2 pixel_of(const std::string& object, const std::string& camera) {
+    const auto screen_point = find(camera).get_component<engine::Camera>()->world_to_screen_point(
+        find(object).transform().position(), screen);
+    if (!screen_point) throw std::runtime_error(object + " is behind " + camera);
+    return {int(screen_point->x), int(screen.y - screen_point->y)};
+  }
+
+ private:
+  engine::GameObject& find(const std::string& id) {
+    for (engine::GameObject* o : fixture_.world.roots())
+      if (o->data_id() == id) return *o;
+    throw std::runtime_error("demo scene has no object " + id);
+  }
+  sky_test::WorldFixture fixture_;
+};
+
+struct Expected {
+  const char* object;
+  const char* camera;
+  bool (*looks_right)(vec3);
+  const char* what;
+};
+
+bool reddish(vec3 c) {
+  return c.r > 0.4f && c.r > 2 * c.g && c.r > 2 * c.b;
+}
+bool bluish(vec3 c) {
+  return c.b > 0.5f && c.b > c.r + 0.2f && c.b > c.g + 0.1f;
+}
+bool yellowish(vec3 c) {
+  return c.r > 0.5f && c.g > 0.5f && c.b < 0.5f * c.g;
+}
+bool dark_grey(vec3 c) {
+  return c.r < 0.35f && c.g < 0.35f && c.b < 0.35f && glm::abs(c.r - c.b) < 0.1f;
+}
+
+TEST(WindowedDemo, ScreenshotShowsTheSceneInItsExpectedColours) {
+  const fs::path dir = temp_dir();
+  const fs::path shot = dir / "demo.png";
+  ASSERT_EQ(run_program({"--scene", "demo", "--frames", "12", "--screenshot", shot.string(),
+                         "--screenshot-frame", "10", "--profile", (dir / "profile.sqlite").string()}),
+            0);
+  engine::Log log;
+  const auto img = engine::read_png(shot.string(), log);
+  ASSERT_TRUE(img);
+  ASSERT_EQ(img->width, 1280);
+  ASSERT_EQ(img->height, 720);
+
+  DemoLayout layout;
+  const Expected expected[] = {
+      {"red_cube", "main_camera", reddish, "red cube"},
+      {"blue_sphere", "main_camera", bluish, "blue sphere"},
+      {"yellow_capsule", "main_camera", yellowish, "yellow capsule"},
+      {"gun_model", "overlay_camera", dark_grey, "gun model drawn by the overlay camera"},
+  };
+  for (const Expected& e : expected) {
+    const glm::ivec2 at = layout.pixel_of(e.object, e.camera);
+    const vec3 c = colour_at(*img, at);
+    EXPECT_TRUE(e.looks_right(c)) << e.what << " at (" << at.x << "," << at.y << ") is (" << c.r << "," << c.g
+                                  << "," << c.b << ")";
+  }
+  const vec3 sky = colour_at(*img, {640, 12});
+  EXPECT_GT(sky.b, sky.r + 0.2f) << "sky at the top is not blue";
+  const vec3 ground = colour_at(*img, {1200, 700});
+  EXPECT_GT(ground.g, ground.r + 0.1f) << "ground at the bottom is not green";
+  EXPECT_GT(ground.g, ground.b + 0.1f) << "ground at the bottom is not green";
+  fs::remove_all(dir);
+}
+
+}  // namespace
