@@ -12,6 +12,21 @@ Platform* find_platform(const World& world) {
   return system ? &system->platform() : nullptr;
 }
 
-void register_platform_types(Registry& /*registry*/) {}
+void ToastView::describe(TypeInfo<ToastView>& t) {
+  t.field("panel", &ToastView::panel).field("label", &ToastView::label);
+}
+
+void ToastView::late_update() {
+  Platform* platform = find_platform(world());
+  const bool visible = platform && platform->toast_visible();
+  if (GameObject* p = panel.get(); p && p->active_self() != visible) p->set_active(visible);
+  if (!visible || platform->toast()->text == shown_) return;
+  shown_ = platform->toast()->text;
+  if (GameObject* l = label.get()) l->send_message("set_text", shown_);
+}
+
+void register_platform_types(Registry& registry) {
+  registry.add<ToastView>("ToastView");
+}
 
 }  // namespace engine
