@@ -7,15 +7,6 @@
 
 namespace engine {
 
-std::optional<std::filesystem::path> asset_file(const std::filesystem::path& data_dir,
-                                                const std::string& asset_path) {
-  const std::filesystem::path rel(asset_path);
-  if (asset_path.empty() || rel.is_absolute() || rel.has_root_name()) return std::nullopt;
-  for (const auto& part : rel.lexically_normal())
-    if (part == "..") return std::nullopt;
-  return data_dir / rel;
-}
-
 GlTextures::GlTextures(Renderer& renderer, const Log& log, std::filesystem::path data_dir)
     : renderer_(renderer), log_(log), data_dir_(std::move(data_dir)) {}
 

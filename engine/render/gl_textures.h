@@ -17,11 +17,6 @@ namespace engine {
 
 class FontLibrary;
 
-// Resolves an asset path against the data folder. Nothing for an empty or absolute path or one that
-// climbs out with "..": data names textures inside the data folder only.
-std::optional<std::filesystem::path> asset_file(const std::filesystem::path& data_dir,
-                                                const std::string& asset_path);
-
 class GlTextures final : public TextureSource, public UiTextureProvider {
  public:
   GlTextures(Renderer& renderer, const Log& log, std::filesystem::path data_dir);

@@ -39,6 +39,16 @@ void collect_settings(World& world, TextureSource* textures, FrameDesc& frame) {
 
 }  // namespace
 
+std::optional<std::filesystem::path> asset_file(const std::filesystem::path& data_dir,
+                                                const std::string& asset_path) {
+  const std::filesystem::path rel(asset_path);
+  if (asset_path.empty() || rel.is_absolute() || rel.has_root_name()) return std::nullopt;
+  if (asset_path.find('\0') != std::string::npos) return std::nullopt;
+  for (const auto& part : rel)
+    if (part == "..") return std::nullopt;
+  return data_dir / rel;
+}
+
 void collect_scene(World& world, TextureSource* textures, FrameDesc& frame) {
   frame.cameras.clear();
   frame.items.clear();

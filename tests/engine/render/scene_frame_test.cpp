@@ -185,4 +185,13 @@ TEST_F(SceneFrame, BadValuesNameTheFieldAndWhatWasExpected) {
   }
 }
 
+TEST(AssetFile, StaysInsideTheDataFolder) {
+  const std::filesystem::path data = "/data";
+  EXPECT_EQ(engine::asset_file(data, "textures/sky.png"), data / "textures/sky.png");
+  EXPECT_EQ(engine::asset_file(data, "a/./b.png"), data / "a/./b.png");
+  for (const char* bad : {"", "/etc/passwd", "../secret.png", "textures/../../x.png", "a/.."})
+    EXPECT_FALSE(engine::asset_file(data, bad)) << bad;
+  EXPECT_FALSE(engine::asset_file(data, std::string("a.png\0.txt", 10)));
+}
+
 }  // namespace
