@@ -12,8 +12,16 @@ namespace engine {
 
 namespace {
 
-vec2 window_point(float x, float y, glm::ivec2 size) {
-  return {x, float(size.y) - y};
+// SDL reports the mouse in window points; a high-density display has more pixels than points.
+vec2 window_point(Uint32 window_id, float x, float y, glm::ivec2 size) {
+  vec2 scale(1.0f);
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
+    if (SDL_Window* w = SDL_GetWindowFromID(window_id)) {
+      int pw = 0, ph = 0;
+      SDL_GetWindowSize(w, &pw, &ph);
+      if (pw > 0 && ph > 0) scale = vec2(size) / vec2(pw, ph);
+    }
+  return {x * scale.x, float(size.y) - y * scale.y};
 }
 
 // Ids stay small and positive so they never meet the mouse's finger 0.
@@ -35,7 +43,7 @@ void feed_finger(const SDL_TouchFingerEvent& f, Uint32 type, Input& input, glm::
 
 void feed_mouse_button(const SDL_MouseButtonEvent& b, Input& input, glm::ivec2 size) {
   if (b.which == SDL_TOUCH_MOUSEID) return;
-  const vec2 pos = window_point(float(b.x), float(b.y), size);
+  const vec2 pos = window_point(b.windowID, float(b.x), float(b.y), size);
   input.set_mouse_position(pos);
   if (b.button != SDL_BUTTON_LEFT) return;
   if (b.type == SDL_MOUSEBUTTONDOWN)
@@ -46,7 +54,7 @@ void feed_mouse_button(const SDL_MouseButtonEvent& b, Input& input, glm::ivec2 s
 
 void feed_mouse_motion(const SDL_MouseMotionEvent& m, Input& input, glm::ivec2 size) {
   if (m.which == SDL_TOUCH_MOUSEID) return;
-  const vec2 pos = window_point(float(m.x), float(m.y), size);
+  const vec2 pos = window_point(m.windowID, float(m.x), float(m.y), size);
   input.set_mouse_position(pos);
   input.add_mouse_axes(vec2(float(m.xrel), -float(m.yrel)) * mouse_axis_scale);
   if (m.state & SDL_BUTTON_LMASK) input.touch_move(0, pos);

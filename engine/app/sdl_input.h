@@ -6,7 +6,7 @@
 //             "Mouse Y" axes (pixels x 0.1, up positive); mouse events SDL makes from touches are dropped
 //   keys      named by SDL's key name in lower case: "space", "a", "1", "return", "escape",
 //             "left shift", "up", "f1"; auto-repeat is ignored
-// Positions are window pixels with the origin at the bottom left.
+// Positions are pixels of `window_size` (the drawable size) with the origin at the bottom left.
 #include <glm/vec2.hpp>
 #include <string>
 

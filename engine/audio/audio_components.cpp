@@ -106,7 +106,7 @@ void AudioSource::late_update() {
 
 void AudioListener::late_update() {
   if (AudioSystem* audio = world().find_system<AudioSystem>())
-    audio->device().set_listener({transform().position(), transform().rotation()});
+    audio->set_listener({transform().position(), transform().rotation()});
 }
 
 }  // namespace engine

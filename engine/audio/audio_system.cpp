@@ -25,6 +25,18 @@ void AudioSystem::input(World& world) {
   device_.update(world.time().unscaled_delta_time);
 }
 
+void AudioSystem::set_listener(const ListenerPose& pose) {
+  device_.set_listener(pose);
+  listener_set_ = true;
+}
+
+void AudioSystem::after_late_update(World& world) {
+  if (!listener_set_)
+    if (const GameObject* camera = world.find_with_tag("MainCamera"))
+      device_.set_listener({camera->transform().position(), camera->transform().rotation()});
+  listener_set_ = false;
+}
+
 std::filesystem::path AudioSystem::data_dir() const {
   if (!data_dir_.empty()) return data_dir_;
   if (const DataLoader* loader = world_.data_loader()) return loader->data_dir();

@@ -36,7 +36,12 @@ class AudioSystem : public WorldSystem {
   bool paused() const { return device_.paused(); }
   void set_master_volume(float volume) { device_.set_master_volume(volume); }
 
+  // Where the world is heard from this frame (AudioListener calls it). A frame without a listener hears
+  // from the object tagged "MainCamera", if any.
+  void set_listener(const ListenerPose& pose);
+
   void input(World& world) override;
+  void after_late_update(World& world) override;
 
  private:
   std::filesystem::path data_dir() const;
@@ -46,6 +51,7 @@ class AudioSystem : public WorldSystem {
   AudioDevice device_;
   std::filesystem::path data_dir_;
   std::unordered_map<std::string, AudioClip> clips_;
+  bool listener_set_ = false;
 };
 
 void register_audio_types(Registry& registry);

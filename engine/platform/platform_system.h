@@ -13,6 +13,8 @@ class PlatformSystem : public WorldSystem {
  public:
   PlatformSystem(const Log& log, PlatformOptions options, int screen_width, int screen_height);
   Platform& platform() { return platform_; }
+  // With a window up, follows its size in pixels so game code sees resizes within a frame.
+  void input(World& world) override;
 
  private:
   Platform platform_;

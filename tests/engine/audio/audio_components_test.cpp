@@ -194,6 +194,20 @@ TEST_F(AudioComponents, SceneDataSetsFieldsAndMessagesReachTheOperations) {
   EXPECT_TRUE(s.is_paused());
 }
 
+TEST_F(AudioComponents, WithoutAListenerTheMainCameraHears) {
+  GameObject& camera = f.object("camera");
+  f.world.set_tag(camera, "MainCamera");
+  camera.transform().set_position({5, 0, 0});
+  GameObject& ears = f.object("ears");
+  ears.transform().set_position({0, 7, 0});
+  auto& listener = ears.add_component<AudioListener>();
+  f.step();
+  EXPECT_EQ(audio->device().listener().position, vec3(0, 7, 0));
+  listener.set_enabled(false);
+  f.step();
+  EXPECT_EQ(audio->device().listener().position, vec3(5, 0, 0));
+}
+
 TEST(AudioWithoutSystem, SourcesStaySilentAndReportNothing) {
   sky_test::WorldFixture f;
   auto& s = f.object().add_component<AudioSource>();
