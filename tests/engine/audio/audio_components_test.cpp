@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,29 @@ TEST_F(AudioComponents, WithoutAListenerTheMainCameraHears) {
   listener.set_enabled(false);
   f.step();
   EXPECT_EQ(audio->device().listener().position, vec3(5, 0, 0));
+}
+
+// With a window the system opens OpenAL; its silent driver stands in for sound hardware.
+TEST(AudioOpenAl, WindowedSystemPlaysThroughTheRealBackend) {
+  setenv("ALSOFT_DRIVERS", "null", 1);
+  sky_test::WorldFixture f;
+  f.world.set_data_loader(&f.loader);
+  AudioSystem audio(f.world, /*headless=*/false);
+  if (audio.is_null()) GTEST_SKIP() << "OpenAL Soft without its null driver";
+  f.world.add_system(&audio);
+  auto& s = f.object().add_component<AudioSource>();
+  s.clip = "music_calm";
+  s.loop = true;
+  s.play();
+  s.play_one_shot("gunshot");
+  f.step(3);
+  EXPECT_TRUE(s.is_playing());
+  EXPECT_GT(s.clip_length(), 7.0);
+  s.stop();
+  f.step();
+  EXPECT_EQ(audio.device().active_voices(), 0);
+  f.world.unload_scene_objects();
+  f.world.remove_system(&audio);
 }
 
 TEST(AudioWithoutSystem, SourcesStaySilentAndReportNothing) {
