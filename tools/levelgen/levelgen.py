@@ -430,6 +430,11 @@ class Battlefield:
 
     def ground(self, color, tag="sand", size=GROUND * 2, center=(0, 0)):
         self.add(prim("ground", "cube", (center[0], -0.5, center[1]), (size, 1.0, size), color, tag=tag))
+        self.far_ground(shade(color, 0.95))
+
+    def far_ground(self, color, y=-0.08):
+        # Visual only: hides the edge of the playable ground; the navmesh bakes just the ground above.
+        self.add(prim("far_ground", "cube", (0, y - 0.5, 0), (1400, 1.0, 1400), color, solid=False))
 
     def road(self, color):
         self.add(prim("road", "cube", (0, 0.02, 75), (16, 0.04, 110), color, solid=False))
@@ -452,7 +457,7 @@ class DesertTown(Battlefield):
     skies = (sky((0.3, 0.55, 0.9), (0.85, 0.82, 0.72), (0.8, 0.7, 0.52), (0.86, 0.8, 0.68)),
              sky((0.22, 0.2, 0.42), (0.98, 0.6, 0.32), (0.6, 0.4, 0.3), (0.9, 0.62, 0.42)))
     no_fog = (True, False)
-    SAND = rgba(0.86, 0.74, 0.52)
+    SAND = rgba(0.8, 0.68, 0.47)
     ADOBE = [rgba(0.82, 0.67, 0.48), rgba(0.76, 0.6, 0.42), rgba(0.88, 0.78, 0.62)]
     HOUSES = [(-30, -26, 10, 8, 5, "flat"), (-17, -34, 7, 7, 4, "dome"), (25, -29, 12, 8, 6, "flat"),
               (35, -12, 8, 10, 4, "flat"), (-36, 6, 9, 12, 7, "flat"), (-27, 25, 8, 8, 4, "dome"),
@@ -502,12 +507,13 @@ class Harbour(Battlefield):
     skies = (sky((0.35, 0.6, 0.88), (0.78, 0.86, 0.92), (0.35, 0.5, 0.6), (0.72, 0.8, 0.86)),
              sky((0.5, 0.54, 0.58), (0.7, 0.72, 0.74), (0.4, 0.45, 0.5), (0.62, 0.65, 0.68)))
     fog = ((0.002, 0.003), (0.004, 0.005))
-    CONCRETE = rgba(0.6, 0.6, 0.58)
+    CONCRETE = rgba(0.48, 0.48, 0.47)
     PAINT = [rgba(0.7, 0.18, 0.12), rgba(0.15, 0.3, 0.62), rgba(0.2, 0.5, 0.3), rgba(0.85, 0.5, 0.12),
              rgba(0.55, 0.55, 0.6)]
 
     def landmarks(self):
         self.add(prim("water", "cube", (0, -2.5, 0), (420, 1, 420), rgba(0.12, 0.3, 0.42), tag="water"))
+        self.far_ground(rgba(0.12, 0.3, 0.42), y=-2.05)
         self.add(prim("ground", "cube", (0, -1.0, 40), (GROUND * 2, 2.0, 200), self.CONCRETE))
         self.add(prim("quay_edge", "cube", (0, 0.1, -59.6), (GROUND * 2, 0.3, 0.8), rgba(0.85, 0.7, 0.1),
                       solid=False))
@@ -517,10 +523,10 @@ class Harbour(Battlefield):
             c = self.PAINT[(i + 1) % 5]
             self.building(f"warehouse_{i}", x, z, w, d, h, shade(c, 0.8), rgba(0.4, 0.42, 0.45), roof="gable")
         self.building("harbour_office", -40, -20, 8, 8, 7, rgba(0.85, 0.82, 0.75), rgba(0.5, 0.2, 0.15))
-        for i, x in enumerate((-24, 26)):
-            self.layout.fixed(x, -52, 4.5, 3, f"crane_{i}")
+        for i, x in enumerate((-62, 64)):
+            self.layout.fixed(x, -50, 4.5, 3, f"crane_{i}")
             yellow = rgba(0.9, 0.72, 0.1)
-            self.add(obj(f"crane_{i}", (x, 0, -52), children=[
+            self.add(obj(f"crane_{i}", (x, 0, -50), children=[
                 prim("leg_a", "cube", (-4, 11, 0), (1, 22, 1), yellow),
                 prim("leg_b", "cube", (4, 11, 0), (1, 22, 1), yellow),
                 prim("beam", "cube", (0, 22.5, -4), (10, 1.2, 16), yellow, solid=False),
@@ -636,8 +642,8 @@ class MountainOutpost(Battlefield):
             r = 150 + (i % 3) * 25
             h = 55 + (i * 17) % 40
             pos = (r * math.sin(a), -5, r * math.cos(a))
-            self.add(prim(f"peak_{i}", "sphere", pos, (80, h * 2, 70), self.ROCK, rot=(0, i * 33, 0), solid=False))
-            self.add(prim(f"snow_{i}", "sphere", (pos[0], h * 0.78, pos[2]), (34, h * 0.5, 30),
+            self.add(prim(f"peak_{i}", "sphere", pos, (130, h * 2, 110), self.ROCK, rot=(0, i * 33, 0), solid=False))
+            self.add(prim(f"snow_{i}", "sphere", (pos[0], h * 0.8, pos[2]), (58, h * 0.45, 50),
                           rgba(0.94, 0.95, 0.97), rot=(0, i * 33, 0), solid=False))
 
     def snow_patch(self, i, x, z):
