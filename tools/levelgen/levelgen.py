@@ -771,7 +771,9 @@ def environment(n, row):
          "fog_value": 0},
         {"type": "AutoBlockerTag"},
         {"type": "env_component_toner"},
-        {"type": "NavMeshSurface"},
+        # Only colliders make walkable ground: the horizon props are huge collider-less meshes.
+        {"type": "NavMeshSurface", "use_meshes": False, "agent_radius": 1.2, "agent_height": 2.2,
+         "cell_size": 0.5},
     ]
     markers = [
         obj("player_start", PLAYER_START[0], PLAYER_START[1], oid="player_start"),
