@@ -1,7 +1,15 @@
+#include "game/enemies/enemy_controller.h"
+#include "game/enemies/enemy_damage.h"
 #include "game/register_game_types.h"
 
 namespace game {
 
-void register_enemies_types(engine::Registry& /*registry*/) {}
+void register_enemies_types(engine::Registry& registry) {
+  registry.add<enemy_damage>("enemy_damage");
+  registry.add<enemy_controller>("enemy_controller");
+  registry.add<health_bar_controller>("health_bar_controller");
+  registry.add<enemy_damage_manager>("enemy_damage_manager");
+  registry.add<enemy_properties>("enemy_properties");
+}
 
 }  // namespace game

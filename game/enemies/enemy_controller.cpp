@@ -1,0 +1,274 @@
+#include "game/enemies/enemy_controller.h"
+
+#include <algorithm>
+
+#include "engine/anim/animation_components.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics_components.h"
+#include "engine/render/render_components.h"
+#include "game/enemies/component_calls.h"
+#include "game/hud/in_game_gui.h"
+#include "game/mission/game_manager.h"
+#include "game/player/golden_effect_controller.h"
+
+namespace game {
+
+namespace {
+constexpr float kParachuteHeight = 50;
+constexpr float kDescentSpeed = 45;
+constexpr float kBlastRadius = 15;
+const std::string kNoClip;
+}  // namespace
+
+const std::string& enemy_controller::clip(int index) const {
+  return index >= 0 && size_t(index) < animations.size() ? animations[size_t(index)] : kNoClip;
+}
+
+engine::Rigidbody* enemy_controller::body() const {
+  return game_object().get_component<engine::Rigidbody>();
+}
+
+void enemy_controller::awake() {
+  if (!is_paratrooper) return;
+  const engine::vec3 placed = transform().position();
+  target_point = placed - engine::vec3(0, 0.3f, 0);
+  transform().set_position(placed + engine::vec3(0, kParachuteHeight, 0));
+}
+
+void enemy_controller::start() {
+  if (engine::GameObject* p = world().find_with_tag("Player")) player_pos = p->transform().position();
+  cam_transform = engine::ObjectRef(world().find_with_tag("MainCamera"));
+  is_running = true;
+  if (!is_paratrooper) target_point = engine::vec3(0);
+  current_animation = clip(kOpeningClip);
+  if (engine::Animation* a = anim.get()) a->cross_fade(current_animation, 0.01f);
+  if (GameManager::level_no <= 9)
+    if (engine::GameObject* arrow = arrow_ptr.get()) arrow->set_active(true);
+  const float heading = float(world().random().range(0, 360));
+  transform().set_rotation(engine::euler(engine::vec3(0, heading, 0)));
+}
+
+void enemy_controller::update() {
+  if (!is_dead && InGameGUI::Mode == 0) {
+    if (!is_running) transform().look_at(player_pos);
+    if (is_running && ++counter > 4) {
+      counter = 0;
+      if (is_paratrooper) {
+        transform().set_position(
+            engine::move_towards(transform().position(), target_point, kDescentSpeed * world().delta_time()));
+        transform().look_at(player_pos);
+        if (glm::distance(transform().position(), target_point) <= 0.2f) {
+          start_routine(landing(), "landing");
+          if (engine::GameObject* chute = parachute_obj.get()) chute->set_active(false);
+        }
+      }
+    }
+    play_current();
+  } else if (is_dead && is_paratrooper) {
+    if (engine::GameObject* chute = parachute_obj.get(); chute && chute->active_self())
+      chute->set_active(false);
+    if (engine::Rigidbody* rb = body(); rb && !rb->use_gravity) {
+      rb->set_kinematic(false);
+      rb->set_use_gravity(true);
+    }
+  }
+}
+
+// One bullet per pass of the firing clip: a pass ends when the clip stops (it is cross-faded in anew).
+void enemy_controller::play_current() {
+  engine::Animation* a = anim.get();
+  if (!a) return;
+  if (!a->is_playing(current_animation)) {
+    a->cross_fade(current_animation, 0.01f);
+    fired_this_pass_ = false;
+  }
+  if (current_animation == clip(kFiringClip) && !golden_effect_controller::is_golden_bullet) {
+    const float n = a->normalized_time(current_animation);
+    const float pass = n - float(int(n));
+    if (pass < 0.5f && !fired_this_pass_) {
+      fire_once();
+      fired_this_pass_ = true;
+    } else if (pass >= 0.5f) {
+      fired_this_pass_ = false;
+    }
+  }
+}
+
+void enemy_controller::fire_once() {
+  engine::GameObject* prefab = bullet_prefab.get();
+  engine::GameObject* muzzle = bullet_fire_pos.get();
+  if (!prefab || !muzzle) return;
+  engine::GameObject& bullet =
+      world().instantiate(*prefab, muzzle->transform().position(), muzzle->transform().rotation());
+  engine::vec3 aim = player_pos;
+  if (engine::GameObject* cam = cam_transform.get()) aim = cam->transform().position();
+  aim += engine::vec3(float(world().random().range(-2, 2)), world().random().range(-1.5f, 0.5f), 0);
+  ++bullet_count;
+  if (bullet_count % 5 == 0) aim = player_pos;
+  if (engine::Component* mover = bullet.get_component("enemy_bullet_mover"))
+    write_field(*mover, "target", nlohmann::json::array({aim.x, aim.y, aim.z}));
+}
+
+engine::Routine enemy_controller::landing() {
+  co_await engine::wait_seconds(0.5f);
+  is_running = false;
+  current_animation = clip(kFiringClip);
+}
+
+void enemy_controller::start_shooting() {
+  if (is_paratrooper) return;
+  is_running = false;
+  current_animation = clip(kFiringClip);
+}
+
+void enemy_controller::lose_health(int amount) {
+  health_value -= amount;
+  show_health();
+  bleed();
+}
+
+void enemy_controller::show_health() {
+  if (engine::GameObject* bar = health_dis_contrl.get())
+    world().send_message(*bar, "change_health", health_value);
+}
+
+void enemy_controller::bleed() {
+  engine::GameObject* prefab = blood_prefab.get();
+  engine::GameObject* at = blood_ins_pos.get();
+  if (prefab)
+    world().instantiate(*prefab, at ? at->transform().position() : transform().position(),
+                        engine::quat(1, 0, 0, 0));
+}
+
+void enemy_controller::die(int clip_index, float fade) {
+  is_dead = true;
+  current_animation = clip(clip_index);
+  if (engine::Animation* a = anim.get()) a->cross_fade(current_animation, fade);
+  death_bookkeeping();
+}
+
+void enemy_controller::on_trigger_enter(const engine::Contact& contact) {
+  engine::GameObject* bullet = contact.other.get();
+  if (!bullet || !bullet->compare_tag("Bullet") || is_soldier_dead) return;
+  engine::Component* blast = bullet->get_component("Damage");
+  if (blast) {
+    const engine::FieldAccessorBase* f = blast->type().find_field("damage");
+    const nlohmann::json v = f ? f->write(blast, engine::SaveContext{}) : nlohmann::json();
+    const int dmg = v.is_number() ? int(v.get<double>()) : 0;
+    health_value -= dmg;
+    show_health();
+    if (dmg > 80)
+      for (engine::GameObject* other : world().find_all_with_tag("enemy_soldier"))
+        if (other != &game_object()) world().send_message(*other, "explode", transform().position());
+  } else {
+    health_value -= 50;
+    show_health();
+  }
+  bleed();
+  if (health_value <= 0 && !is_soldier_dead) {
+    if (engine::Animation* a = anim.get()) a->stop();
+    die(kDeathClip, 0.1f);
+    world().send_message(*bullet, "Active");
+  }
+}
+
+void enemy_controller::damage_is(int amount) {
+  if (is_dead) return;
+  lose_health(amount);
+  if (health_value <= 0) die(kDeathClip, 0.01f);
+}
+
+void enemy_controller::explode(engine::vec3 origin) {
+  if (is_dead || glm::distance(transform().position(), origin) > kBlastRadius) return;
+  if (engine::Rigidbody* rb = body()) {
+    rb->set_kinematic(false);
+    rb->set_use_gravity(true);
+  }
+  lose_health(100);
+  if (health_value <= 0) {
+    if (engine::Animation* a = anim.get()) a->set_speed(clip(kBlastDeathClip), 0.8f);
+    die(kBlastDeathClip, 0.01f);
+  }
+}
+
+void enemy_controller::die_with_air_strike() {
+  if (is_dead) return;
+  lose_health(1000);
+  if (health_value > 0) return;
+  is_dead = true;
+  current_animation = clip(kDeathClip);
+  if (engine::Animation* a = anim.get()) a->cross_fade(current_animation, 0.01f);
+  if (engine::GameObject* fx = air_strike_explosion.get())
+    world().instantiate(*fx, transform().position(), engine::quat(1, 0, 0, 0));
+  death_bookkeeping();
+}
+
+void enemy_controller::damage() {
+  if (is_dead) return;
+  health_value -= 200;
+  log("damage is called " + std::to_string(health_value));
+  show_health();
+  bleed();
+  if (health_value <= 0) die(kDeathClip, 0.01f);
+}
+
+void enemy_controller::death_bookkeeping() {
+  is_soldier_dead = true;
+  world().set_tag(game_object(), "dead_soldier");
+  ++GameManager::soldier_killed;
+  if (engine::GameObject* gui = world().find_with_tag("ingamegui"))
+    world().send_message(*gui, "update_soldier_killed");
+  world().destroy(game_object(), 4);
+}
+
+void enemy_controller::describe(engine::TypeInfo<enemy_controller>& t) {
+  using E = enemy_controller;
+  t.field("health_value", &E::health_value)
+      .field("animations", &E::animations)
+      .field("anim", &E::anim)
+      .field("is_paratrooper", &E::is_paratrooper)
+      .field("parachute_obj", &E::parachute_obj)
+      .field("bullet_prefab", &E::bullet_prefab)
+      .field("bullet_fire_pos", &E::bullet_fire_pos)
+      .field("blood_prefab", &E::blood_prefab)
+      .field("blood_ins_pos", &E::blood_ins_pos)
+      .field("air_strike_explosion", &E::air_strike_explosion)
+      .field("arrow_ptr", &E::arrow_ptr)
+      .field("health_dis_contrl", &E::health_dis_contrl)
+      .field("my_pos_id", &E::my_pos_id)
+      .operation("damage_is", &E::damage_is)
+      .operation("explode", &E::explode)
+      .operation("die_with_air_strike", &E::die_with_air_strike)
+      .operation("damage", &E::damage)
+      .operation("start_shooting", &E::start_shooting)
+      .operation("my_spawn_id", &E::my_spawn_id);
+}
+
+void health_bar_controller::change_health(int h) {
+  const float f = std::clamp(float(h) / 100.0f, 0.0f, 1.0f);
+  engine::GameObject* fg = fg_object.get();
+  if (!fg) return;
+  fg->transform().set_local_scale(engine::vec3(f, 1, 1));
+  fg->transform().set_local_position(engine::vec3(-1.5f * (1 - f), 0, 0));
+}
+
+void health_bar_controller::describe(engine::TypeInfo<health_bar_controller>& t) {
+  t.field("fg_object", &health_bar_controller::fg_object)
+      .operation("change_health", &health_bar_controller::change_health);
+}
+
+void enemy_damage_manager::damage_is(float amount) {
+  total_health -= amount;
+  if (total_health <= 0) world().destroy(game_object());
+}
+
+void enemy_damage_manager::describe(engine::TypeInfo<enemy_damage_manager>& t) {
+  t.field("total_health", &enemy_damage_manager::total_health)
+      .operation("damage_is", &enemy_damage_manager::damage_is);
+}
+
+void enemy_properties::describe(engine::TypeInfo<enemy_properties>& t) {
+  t.field("my_id", &enemy_properties::my_id).operation("my_spawn_id", &enemy_properties::my_spawn_id);
+}
+
+}  // namespace game

@@ -1,0 +1,185 @@
+#include "game/player/bullet_movers.h"
+
+#include "engine/audio/audio_components.h"
+#include "engine/core/world.h"
+#include "game/enemies/component_calls.h"
+#include "game/menus/main_menu.h"
+#include "game/player/bullet_manager.h"
+
+namespace game {
+
+namespace {
+const engine::quat kNoRotation(1, 0, 0, 0);
+
+// The object carrying the soldier's health: the hit object or its nearest ancestor with one.
+engine::GameObject* health_owner(engine::GameObject& hit) {
+  for (engine::Transform* t = &hit.transform(); t; t = t->parent()) {
+    engine::GameObject& obj = t->game_object();
+    if (obj.get_component("enemy_damage") || obj.get_component("enemy_controller") ||
+        obj.get_component("enemy_damage_manager"))
+      return &obj;
+  }
+  return nullptr;
+}
+}  // namespace
+
+void player_bullet_mover::start() {
+  if (is_rocket) {
+    if (auto* sound = game_object().get_component<engine::AudioSource>()) {
+      if (GameManager1::sound_volume > 0)
+        sound->play();
+      else
+        sound->stop();
+    }
+  }
+  if (target == engine::vec3(0)) {
+    world().destroy(game_object());
+    return;
+  }
+  world().destroy(game_object(), kLifetime);
+  transform().look_at(target);
+}
+
+void player_bullet_mover::update() {
+  if (transform().position() == target) {
+    arrive();
+    world().destroy(game_object());
+    return;
+  }
+  transform().set_position(
+      engine::move_towards(transform().position(), target, kSpeed * world().delta_time()));
+}
+
+void player_bullet_mover::arrive() {
+  engine::GameObject* hit = target_object.get();
+  if (!hit) return;  // destroyed in flight: nothing to apply
+  if (is_rocket)
+    arrive_as_rocket(*hit);
+  else
+    arrive_as_bullet(*hit);
+}
+
+void player_bullet_mover::arrive_as_bullet(engine::GameObject& hit) {
+  const std::string& tag = hit.tag();
+  if (tag == "body") {
+    damage_enemy(hit, damage_is, true);
+  } else if (tag == "enemy_soldier" || tag == "Enemy") {
+    damage_enemy(hit, damage_is, false);
+  } else if (tag == "explosion_barrel") {
+    world().send_message(hit, "explode_barrel");
+    effect(sand_effect_prefab);
+  } else if (tag == "sand") {
+    effect(sand_effect_prefab);
+  } else if (tag == "water") {
+    effect(water_effect_prefab);
+  } else if (tag == "wood") {
+    effect(wood_effect_prefab);
+    damage_helicopter(hit, 100);
+  } else if (tag == "metal") {
+    effect(metal_effect_prefab);
+    if (engine::GameObject* decal = metal_effect_prefab_impact.get()) {
+      engine::GameObject& d = world().instantiate(*decal, transform().position() + engine::vec3(0.08f, 0, 0),
+                                                  engine::euler(0, 0, 90));
+      world().set_parent(d, &hit, true);
+    }
+    damage_helicopter(hit, 100);
+  }
+  // "blocker", "wall" and everything else: the bullet just stops.
+}
+
+void player_bullet_mover::arrive_as_rocket(engine::GameObject& hit) {
+  const std::string& tag = hit.tag();
+  if (tag == "wall") return;
+  if (tag == "water") {
+    effect(water_effect_prefab);
+    return;
+  }
+  const bool known = tag == "body" || tag == "enemy_soldier" || tag == "Enemy" || tag == "blocker" ||
+                     tag == "explosion_barrel" || tag == "sand" || tag == "wood" || tag == "metal";
+  if (!known) return;
+  effect(explosion);
+  if (tag == "body") {
+    damage_enemy(hit, damage_is = 5000, true);
+  } else if (tag == "enemy_soldier" || tag == "Enemy") {
+    damage_enemy(hit, damage_is = 5000, false);
+  } else if (tag == "blocker") {
+    hand_over_blast();
+  } else if (tag == "explosion_barrel") {
+    hand_over_blast();
+    world().send_message(hit, "explode_barrel_rocket");
+  } else if (tag == "sand" || tag == "wood") {
+    hand_over_blast();
+    damage_helicopter(hit, damage_is = 5010);
+  } else if (tag == "metal") {
+    damage_helicopter(hit, damage_is = 5001);
+  }
+}
+
+void player_bullet_mover::damage_enemy(engine::GameObject& hit, float amount, bool through_health_component) {
+  engine::GameObject* receiver = through_health_component ? health_owner(hit) : &hit;
+  if (receiver) world().send_message(*receiver, "damage_is", amount);
+}
+
+void player_bullet_mover::damage_helicopter(engine::GameObject& hit, float amount) {
+  call_component(hit, "heli_controller", "damage_is", amount, false);
+}
+
+void player_bullet_mover::hand_over_blast() {
+  if (is_call) return;
+  is_call = true;
+  if (engine::GameObject* c = world().find_with_tag("rocket_damage_controller"))
+    world().send_message(*c, "rocket_hit", engine::Value(engine::TransformArg{object_ref()}));
+}
+
+void player_bullet_mover::effect(const engine::ObjectRef& prefab) {
+  if (engine::GameObject* p = prefab.get()) world().instantiate(*p, transform().position(), kNoRotation);
+}
+
+void player_bullet_mover::describe(engine::TypeInfo<player_bullet_mover>& t) {
+  using P = player_bullet_mover;
+  t.field("target", &P::target)
+      .field("target_object", &P::target_object)
+      .field("damage_is", &P::damage_is)
+      .field("is_rocket", &P::is_rocket)
+      .field("explosion", &P::explosion)
+      .field("sand_effect_prefab", &P::sand_effect_prefab)
+      .field("water_effect_prefab", &P::water_effect_prefab)
+      .field("wood_effect_prefab", &P::wood_effect_prefab)
+      .field("metal_effect_prefab", &P::metal_effect_prefab)
+      .field("metal_effect_prefab_impact", &P::metal_effect_prefab_impact);
+}
+
+void simple_bullet_mover::update() {
+  if (world().time().time_scale <= 0) return;
+  transform().set_position(
+      engine::move_towards(transform().position(), final_target, speed_of_bullet * world().delta_time()));
+  if (transform().position() != final_target) return;
+  engine::GameObject* target = final_gb.get();
+  if (!target) return;  // stays at the point
+  if (target->compare_tag("enemy")) {
+    bullet_damage_value = bullet_manager::get_Instance(world())->bullet_damage_capacity;
+    world().send_message(*target, "damage_is", bullet_damage_value);
+  }
+  world().destroy(game_object());
+}
+
+void simple_bullet_mover::set_final_target(engine::vec3 v) {
+  final_target = v;
+  transform().look_at(v, engine::vec3_up);
+}
+
+void simple_bullet_mover::set_final_gb(engine::ObjectRef g) {
+  if (g) final_gb = g;
+}
+
+void simple_bullet_mover::describe(engine::TypeInfo<simple_bullet_mover>& t) {
+  using S = simple_bullet_mover;
+  t.field("speed_of_bullet", &S::speed_of_bullet)
+      .field("final_target", &S::final_target)
+      .field("final_gb", &S::final_gb)
+      .field("bullet_damage_value", &S::bullet_damage_value)
+      .operation("set_final_target", &S::set_final_target)
+      .operation("set_final_gb", &S::set_final_gb);
+}
+
+}  // namespace game
