@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/animator.h"
 #include "engine/anim/clip_player.h"
+#include "engine/anim/state_machine.h"
 
 namespace {
 
@@ -60,14 +60,14 @@ std::shared_ptr<const engine::BoundController> make_controller() {
 
 void BM_HundredSoldierAnimators(benchmark::State& state) {
   auto controller = make_controller();
-  std::vector<engine::Animator> soldiers;
+  std::vector<engine::StateMachine> soldiers;
   soldiers.reserve(kSoldiers);
   for (int i = 0; i < kSoldiers; ++i) soldiers.emplace_back(controller);
   const float dt = 1.f / 60;
   long frame = 0;
   for (auto _ : state) {
     for (int i = 0; i < kSoldiers; ++i) {
-      engine::Animator& a = soldiers[size_t(i)];
+      engine::StateMachine& a = soldiers[size_t(i)];
       // Each soldier cycles idle -> walk -> run -> shoot on its own staggered schedule.
       const long f = (frame + i * 7) % 240;
       if (f == 0) a.set_float("mover_speed", 0.2f);

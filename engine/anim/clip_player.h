@@ -105,10 +105,10 @@ class ClipPlayer {
   void sample();          // samples the current times without advancing
 
   const PoseLayout& layout() const { return layout_; }
-  const Pose& pose() const { return pose_; }
+  const AnimPose& pose() const { return pose_; }
   // The value of each channel where no playing clip animates it; identity unless the owner sets it
   // from the scene (sized to the layout after every add_clip).
-  Pose& rest_pose() { return rest_; }
+  AnimPose& rest_pose() { return rest_; }
 
  private:
   ClipState* find(std::string_view name) const;
@@ -119,8 +119,8 @@ class ClipPlayer {
   const Log* log_;
   std::vector<std::unique_ptr<ClipState>> states_;
   PoseLayout layout_;
-  Pose rest_;
-  Pose pose_;
+  AnimPose rest_;
+  AnimPose pose_;
   PoseBlender blender_;
   bool animate_off_screen_ = false;
 };

@@ -32,7 +32,7 @@ int PoseLayout::float_slot(std::string_view path, std::string_view property) {
   return int(floats_.size() - 1);
 }
 
-void Pose::resize(size_t slots, size_t float_slots) {
+void AnimPose::resize(size_t slots, size_t float_slots) {
   positions.resize(slots, glm::vec3(0));
   rotations.resize(slots, glm::quat(1, 0, 0, 0));
   scales.resize(slots, glm::vec3(1));
@@ -81,7 +81,7 @@ glm::quat Binding::sample_rotation(size_t track, float time) const {
   return a.value * w0 + b.value * (w1 * s.sign);
 }
 
-void PoseBlender::begin(const Pose& rest) {
+void PoseBlender::begin(const AnimPose& rest) {
   rest_ = &rest;
   accum_.assign(rest.slot_count(), Accum{glm::vec3(0), 0, glm::vec4(0), 0, glm::vec3(0), 0});
   float_accum_.assign(rest.floats.size(), glm::vec2(0));
@@ -124,9 +124,9 @@ void PoseBlender::add(const Binding& binding, float clip_time, float weight) {
   }
 }
 
-void PoseBlender::finish(Pose& out) const {
+void PoseBlender::finish(AnimPose& out) const {
   assert(rest_);
-  const Pose& rest = *rest_;
+  const AnimPose& rest = *rest_;
   out.resize(rest.slot_count(), rest.floats.size());
   const float total = total_;
   const float inv = total > 0 ? 1.f / total : 0.f;

@@ -44,7 +44,7 @@ class PoseLayout {
   std::vector<FloatChannel> floats_;
 };
 
-struct Pose {
+struct AnimPose {
   std::vector<glm::vec3> positions;
   std::vector<glm::quat> rotations;
   std::vector<glm::vec3> scales;
@@ -90,14 +90,14 @@ class Binding {
 // that leaves an arm alone returns the arm to rest rather than snapping it.
 class PoseBlender {
  public:
-  void begin(const Pose& rest);
+  void begin(const AnimPose& rest);
   // `clip_time` is already wrapped into the clip; weights at or below 0 are ignored.
   void add(const Binding& binding, float clip_time, float weight);
   // A share of the blend held at the rest pose (an empty state fading in).
   void add_rest(float weight) {
     if (weight > 0) total_ += weight;
   }
-  void finish(Pose& out) const;
+  void finish(AnimPose& out) const;
 
  private:
   struct Accum {
@@ -108,7 +108,7 @@ class PoseBlender {
     glm::vec3 scale;
     float scale_w;
   };
-  const Pose* rest_ = nullptr;
+  const AnimPose* rest_ = nullptr;
   std::vector<Accum> accum_;
   std::vector<glm::vec2> float_accum_;  // value sum, weight
   float total_ = 0;

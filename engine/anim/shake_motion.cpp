@@ -1,4 +1,4 @@
-#include "engine/anim/camera_shake.h"
+#include "engine/anim/shake_motion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,16 +24,16 @@ float lattice(std::uint32_t seed, std::uint32_t channel, std::uint32_t i) {
 
 }  // namespace
 
-CameraShake::CameraShake(CameraShakeSettings settings) : settings_(std::move(settings)) {}
+ShakeMotion::ShakeMotion(ShakeSettings settings) : settings_(std::move(settings)) {}
 
-void CameraShake::start() {
+void ShakeMotion::start() {
   phase_ = hash(settings_.seed + 0x632be5abU * ++starts_);
   elapsed_ = 0;
   active_ = settings_.duration > 0;
   rotation_ = glm::vec3(0);
 }
 
-float CameraShake::noise(std::uint32_t channel, float x) const {
+float ShakeMotion::noise(std::uint32_t channel, float x) const {
   const float f = std::floor(x);
   const float u = x - f;
   const float s = u * u * (3 - 2 * u);
@@ -43,7 +43,7 @@ float CameraShake::noise(std::uint32_t channel, float x) const {
   return a + (b - a) * s;
 }
 
-glm::vec3 CameraShake::offset(float dt) {
+glm::vec3 ShakeMotion::offset(float dt) {
   rotation_ = glm::vec3(0);
   if (!active_) return glm::vec3(0);
   elapsed_ += dt;

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-struct CameraShakeSettings {
+struct ShakeSettings {
   float duration = 0.4f;                                         // seconds
   float magnitude = 0.15f;                                       // world units
   float rotation_magnitude = 0;                                  // degrees
@@ -18,9 +18,9 @@ struct CameraShakeSettings {
   std::uint32_t seed = 1;
 };
 
-class CameraShake {
+class ShakeMotion {
  public:
-  explicit CameraShake(CameraShakeSettings settings = {});
+  explicit ShakeMotion(ShakeSettings settings = {});
 
   // (Re)starts from the beginning; each start draws a fresh stretch of the seeded noise, so repeated
   // shakes differ but a given seed always replays the same sequence.
@@ -34,12 +34,12 @@ class CameraShake {
   // Euler degrees for the same moment as the last offset() call.
   glm::vec3 rotation_offset() const { return rotation_; }
 
-  const CameraShakeSettings& settings() const { return settings_; }
+  const ShakeSettings& settings() const { return settings_; }
 
  private:
   float noise(std::uint32_t channel, float x) const;
 
-  CameraShakeSettings settings_;
+  ShakeSettings settings_;
   std::uint32_t phase_ = 0;  // noise stretch of the current shake
   std::uint32_t starts_ = 0;
   float elapsed_ = 0;

@@ -1,4 +1,4 @@
-#include "engine/anim/animator.h"
+#include "engine/anim/state_machine.h"
 
 #include <algorithm>
 #include <cassert>
@@ -188,7 +188,7 @@ BoundController::BoundController(std::shared_ptr<const ControllerData> data, con
   }
 }
 
-Animator::Animator(std::shared_ptr<const BoundController> controller, const Log* log)
+StateMachine::StateMachine(std::shared_ptr<const BoundController> controller, const Log* log)
     : ctrl_(std::move(controller)), log_(log) {
   assert(ctrl_);
   const ControllerData& d = ctrl_->data();
@@ -202,7 +202,7 @@ Animator::Animator(std::shared_ptr<const BoundController> controller, const Log*
   pose_.resize(ctrl_->layout().slot_count(), ctrl_->layout().float_count());
 }
 
-int Animator::param(std::string_view name, ParameterType a, ParameterType b) const {
+int StateMachine::param(std::string_view name, ParameterType a, ParameterType b) const {
   const ControllerData& d = ctrl_->data();
   for (size_t i = 0; i < d.parameters.size(); ++i) {
     if (d.parameters[i].name != name) continue;
@@ -213,83 +213,83 @@ int Animator::param(std::string_view name, ParameterType a, ParameterType b) con
   return -1;
 }
 
-void Animator::set_bool(std::string_view name, bool value) {
+void StateMachine::set_bool(std::string_view name, bool value) {
   if (int i = param(name, ParameterType::boolean, ParameterType::boolean); i >= 0)
     params_[size_t(i)].flag = value;
 }
-void Animator::set_int(std::string_view name, int value) {
+void StateMachine::set_int(std::string_view name, int value) {
   if (int i = param(name, ParameterType::integer, ParameterType::integer); i >= 0)
     params_[size_t(i)].number = float(value);
 }
-void Animator::set_float(std::string_view name, float value) {
+void StateMachine::set_float(std::string_view name, float value) {
   if (int i = param(name, ParameterType::real, ParameterType::real); i >= 0)
     params_[size_t(i)].number = value;
 }
-void Animator::set_trigger(std::string_view name) {
+void StateMachine::set_trigger(std::string_view name) {
   if (int i = param(name, ParameterType::trigger, ParameterType::trigger); i >= 0)
     params_[size_t(i)].flag = true;
 }
-void Animator::reset_trigger(std::string_view name) {
+void StateMachine::reset_trigger(std::string_view name) {
   if (int i = param(name, ParameterType::trigger, ParameterType::trigger); i >= 0)
     params_[size_t(i)].flag = false;
 }
-bool Animator::get_bool(std::string_view name) const {
+bool StateMachine::get_bool(std::string_view name) const {
   int i = param(name, ParameterType::boolean, ParameterType::trigger);
   return i >= 0 && params_[size_t(i)].flag;
 }
-int Animator::get_int(std::string_view name) const {
+int StateMachine::get_int(std::string_view name) const {
   int i = param(name, ParameterType::integer, ParameterType::integer);
   return i >= 0 ? int(params_[size_t(i)].number) : 0;
 }
-float Animator::get_float(std::string_view name) const {
+float StateMachine::get_float(std::string_view name) const {
   int i = param(name, ParameterType::real, ParameterType::real);
   return i >= 0 ? params_[size_t(i)].number : 0.f;
 }
-bool Animator::has_parameter(std::string_view name) const {
+bool StateMachine::has_parameter(std::string_view name) const {
   return ctrl_->data().find_parameter(name) >= 0;
 }
 
-const std::string& Animator::current_state_name() const {
+const std::string& StateMachine::current_state_name() const {
   return ctrl_->data().states[size_t(current_)].name;
 }
 
-bool Animator::is_in_state(std::string_view name) const {
+bool StateMachine::is_in_state(std::string_view name) const {
   return current_state_name() == name;
 }
 
-bool Animator::current_state_has_tag(std::string_view tag) const {
+bool StateMachine::current_state_has_tag(std::string_view tag) const {
   return ctrl_->data().states[size_t(current_)].tag == tag;
 }
 
-float Animator::state_normalized(int state, float time) const {
+float StateMachine::state_normalized(int state, float time) const {
   return time / ctrl_->states_[size_t(state)].length;
 }
 
-float Animator::normalized_time() const {
+float StateMachine::normalized_time() const {
   return state_normalized(current_, time_);
 }
 
-float Animator::current_state_length() const {
+float StateMachine::current_state_length() const {
   return ctrl_->states_[size_t(current_)].length;
 }
 
-const std::string& Animator::next_state_name() const {
+const std::string& StateMachine::next_state_name() const {
   static const std::string none;
   return next_ >= 0 ? ctrl_->data().states[size_t(next_)].name : none;
 }
 
-float Animator::transition_progress() const {
+float StateMachine::transition_progress() const {
   if (next_ < 0) return 0;
   return fade_duration_ > 0 ? std::min(1.f, fade_elapsed_ / fade_duration_) : 1.f;
 }
 
-int Animator::state_or_log(std::string_view name) const {
+int StateMachine::state_or_log(std::string_view name) const {
   const int i = ctrl_->data().find_state(name);
   if (i < 0 && log_) log_->warning("animation: no state named \"" + std::string(name) + "\"");
   return i;
 }
 
-void Animator::play(std::string_view state, float normalized_time) {
+void StateMachine::play(std::string_view state, float normalized_time) {
   const int i = state_or_log(state);
   if (i < 0) return;
   current_ = i;
@@ -297,12 +297,12 @@ void Animator::play(std::string_view state, float normalized_time) {
   next_ = -1;
 }
 
-void Animator::cross_fade(std::string_view state, float duration) {
+void StateMachine::cross_fade(std::string_view state, float duration) {
   const int i = state_or_log(state);
   if (i >= 0) begin_transition(i, duration);
 }
 
-void Animator::begin_transition(int to, float duration) {
+void StateMachine::begin_transition(int to, float duration) {
   if (duration <= 0) {
     current_ = to;
     time_ = 0;
@@ -315,7 +315,7 @@ void Animator::begin_transition(int to, float duration) {
   fade_duration_ = duration;
 }
 
-bool Animator::passes(const TransitionDef& t, float prev_norm, float norm) const {
+bool StateMachine::passes(const TransitionDef& t, float prev_norm, float norm) const {
   if (t.has_exit_time) {
     const float e = t.exit_time;
     const float lo = std::min(prev_norm, norm), hi = std::max(prev_norm, norm);
@@ -350,7 +350,7 @@ bool Animator::passes(const TransitionDef& t, float prev_norm, float norm) const
   return true;
 }
 
-bool Animator::try_transitions(float prev_norm, float norm) {
+bool StateMachine::try_transitions(float prev_norm, float norm) {
   const ControllerData& d = ctrl_->data();
   auto attempt = [&](int index) {
     const TransitionDef& t = d.transitions[size_t(index)];
@@ -369,7 +369,7 @@ bool Animator::try_transitions(float prev_norm, float norm) {
   return false;
 }
 
-void Animator::update(float dt) {
+void StateMachine::update(float dt) {
   assert(dt >= 0);
   const ControllerData& d = ctrl_->data();
   const float scaled = dt * speed_;
@@ -391,7 +391,7 @@ void Animator::update(float dt) {
   sample();
 }
 
-void Animator::sample() {
+void StateMachine::sample() {
   blender_.begin(rest_);
   auto add = [&](int state, float time, float weight) {
     const BoundController::State& s = ctrl_->states_[size_t(state)];

@@ -94,7 +94,7 @@ class BoundController {
   const PoseLayout& layout() const { return layout_; }
 
  private:
-  friend class Animator;
+  friend class StateMachine;
   struct State {
     std::optional<Binding> binding;
     WrapMode wrap = WrapMode::loop;
@@ -107,10 +107,10 @@ class BoundController {
   std::vector<std::vector<int>> state_transitions_;  // per source state
 };
 
-class Animator {
+class StateMachine {
  public:
   // `log` (may be null) receives one line per call naming an unknown state or parameter.
-  explicit Animator(std::shared_ptr<const BoundController> controller, const Log* log = nullptr);
+  explicit StateMachine(std::shared_ptr<const BoundController> controller, const Log* log = nullptr);
 
   // Parameters. A wrong name or type logs and is ignored (reads as false / 0).
   void set_bool(std::string_view name, bool value);
@@ -145,8 +145,8 @@ class Animator {
 
   const BoundController& controller() const { return *ctrl_; }
   const PoseLayout& layout() const { return ctrl_->layout(); }
-  const Pose& pose() const { return pose_; }
-  Pose& rest_pose() { return rest_; }
+  const AnimPose& pose() const { return pose_; }
+  AnimPose& rest_pose() { return rest_; }
 
  private:
   struct Value {
@@ -170,8 +170,8 @@ class Animator {
   float fade_elapsed_ = 0;
   float fade_duration_ = 0;
   float speed_ = 1;
-  Pose rest_;
-  Pose pose_;
+  AnimPose rest_;
+  AnimPose pose_;
   PoseBlender blender_;
 };
 

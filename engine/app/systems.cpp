@@ -1,6 +1,8 @@
 #include "engine/app/systems.h"
 
+#include "engine/anim/anim_system.h"
 #include "engine/audio/audio_system.h"
+#include "engine/nav/nav_system.h"
 #include "engine/platform/platform_system.h"
 #include "engine/render/render_system.h"
 
@@ -27,6 +29,8 @@ PlatformOptions platform_options(const SystemOptions& options) {
 // One line per subsystem, in frame order.
 EngineSystems::EngineSystems(World& world, const SystemOptions& options) : world_(world) {
   add<PlatformSystem>(world.log(), platform_options(options), options.screen_width, options.screen_height);
+  add<NavSystem>();
+  add<AnimSystem>();
   add<AudioSystem>(world, options.headless);
   if (!options.headless) add<RenderSystem>(world, WindowDesc{.size = {options.screen_width, options.screen_height}});
 }

@@ -2,14 +2,14 @@
 
 #include <vector>
 
-#include "engine/anim/camera_shake.h"
 #include "engine/anim/path_follower.h"
+#include "engine/anim/shake_motion.h"
 
 namespace engine {
 namespace {
 
-CameraShakeSettings settings(std::uint32_t seed) {
-  CameraShakeSettings s;
+ShakeSettings settings(std::uint32_t seed) {
+  ShakeSettings s;
   s.duration = 0.5f;
   s.magnitude = 0.3f;
   s.rotation_magnitude = 2;
@@ -18,14 +18,14 @@ CameraShakeSettings settings(std::uint32_t seed) {
   return s;
 }
 
-std::vector<glm::vec3> run(CameraShake& shake, int frames) {
+std::vector<glm::vec3> run(ShakeMotion& shake, int frames) {
   std::vector<glm::vec3> out;
   for (int i = 0; i < frames; ++i) out.push_back(shake.offset(0.01f));
   return out;
 }
 
-TEST(CameraShake, BoundedByMagnitudeAndEndsAfterDuration) {
-  CameraShake shake(settings(7));
+TEST(ShakeMotion, BoundedByMagnitudeAndEndsAfterDuration) {
+  ShakeMotion shake(settings(7));
   EXPECT_FALSE(shake.active());
   EXPECT_EQ(shake.offset(0.1f), glm::vec3(0));
   shake.start();
@@ -45,17 +45,17 @@ TEST(CameraShake, BoundedByMagnitudeAndEndsAfterDuration) {
   EXPECT_EQ(shake.rotation_offset(), glm::vec3(0));
 }
 
-TEST(CameraShake, EnvelopeScalesTheOffset) {
-  CameraShakeSettings s = settings(3);
+TEST(ShakeMotion, EnvelopeScalesTheOffset) {
+  ShakeSettings s = settings(3);
   s.envelope = AnimationCurve::linear(0, 1, 1, 0);
-  CameraShake shake(s);
+  ShakeMotion shake(s);
   shake.start();
   const auto frames = run(shake, 49);
   EXPECT_LE(glm::length(frames.back()), 0.3f * 0.02f + 1e-6f);  // at 98 % of its life
 }
 
-TEST(CameraShake, SeededAndEachStartDiffers) {
-  CameraShake a(settings(11)), b(settings(11));
+TEST(ShakeMotion, SeededAndEachStartDiffers) {
+  ShakeMotion a(settings(11)), b(settings(11));
   a.start();
   b.start();
   const auto first = run(a, 20);

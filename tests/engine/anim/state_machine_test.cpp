@@ -1,4 +1,4 @@
-#include "engine/anim/animator.h"
+#include "engine/anim/state_machine.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ constexpr const char* kController = R"({
     { "from": "idle", "to": "walk", "duration": 0,
       "conditions": [ { "parameter": "mover_speed", "mode": "greater", "threshold": 0.15 } ] } ] })";
 
-class AnimatorTest : public ::testing::Test {
+class StateMachineTest : public ::testing::Test {
  protected:
   static std::shared_ptr<const BoundController> make() {
     ClipLibrary clips;
@@ -51,10 +51,10 @@ class AnimatorTest : public ::testing::Test {
   float root_x() const { return anim.pose().positions[size_t(anim.layout().find_slot(""))].x; }
 
   Log log;
-  Animator anim{make(), &log};
+  StateMachine anim{make(), &log};
 };
 
-TEST_F(AnimatorTest, StartsInDefaultStateWithDefaults) {
+TEST_F(StateMachineTest, StartsInDefaultStateWithDefaults) {
   EXPECT_EQ(anim.current_state_name(), "idle");
   EXPECT_EQ(anim.get_int("ammo"), 3);
   EXPECT_FLOAT_EQ(anim.get_float("mover_speed"), 0.1f);
@@ -64,7 +64,7 @@ TEST_F(AnimatorTest, StartsInDefaultStateWithDefaults) {
   EXPECT_FALSE(anim.is_in_transition());
 }
 
-TEST_F(AnimatorTest, BoolTransitionsAndTimedFadeBack) {
+TEST_F(StateMachineTest, BoolTransitionsAndTimedFadeBack) {
   anim.set_bool("running", true);
   anim.update(0.1f);
   EXPECT_TRUE(anim.is_in_state("run"));
@@ -85,7 +85,7 @@ TEST_F(AnimatorTest, BoolTransitionsAndTimedFadeBack) {
   EXPECT_NEAR(anim.normalized_time(), 0.5f, 1e-5f);  // idle kept running through the fade
 }
 
-TEST_F(AnimatorTest, TriggerIsConsumedByTheTransitionThatUsesIt) {
+TEST_F(StateMachineTest, TriggerIsConsumedByTheTransitionThatUsesIt) {
   anim.set_trigger("fire");
   EXPECT_TRUE(anim.get_bool("fire"));
   anim.update(0.1f);
@@ -103,7 +103,7 @@ TEST_F(AnimatorTest, TriggerIsConsumedByTheTransitionThatUsesIt) {
   EXPECT_FALSE(anim.get_bool("fire"));
 }
 
-TEST_F(AnimatorTest, AnyStateTransitionDoesNotReenterItsTarget) {
+TEST_F(StateMachineTest, AnyStateTransitionDoesNotReenterItsTarget) {
   anim.set_trigger("fire");
   anim.update(0.1f);
   ASSERT_TRUE(anim.is_in_state("shoot"));
@@ -113,7 +113,7 @@ TEST_F(AnimatorTest, AnyStateTransitionDoesNotReenterItsTarget) {
   EXPECT_NEAR(anim.normalized_time(), 0.25f, 1e-5f);  // not restarted
 }
 
-TEST_F(AnimatorTest, ExitTimeIsHonoured) {
+TEST_F(StateMachineTest, ExitTimeIsHonoured) {
   anim.play("shoot");
   anim.update(1.4f);  // normalised 0.7 of a 2 s clip
   EXPECT_TRUE(anim.is_in_state("shoot"));
@@ -121,7 +121,7 @@ TEST_F(AnimatorTest, ExitTimeIsHonoured) {
   EXPECT_TRUE(anim.is_in_state("idle"));
 }
 
-TEST_F(AnimatorTest, NormalisedTimeCountsPastTheEndAndFollowsSpeeds) {
+TEST_F(StateMachineTest, NormalisedTimeCountsPastTheEndAndFollowsSpeeds) {
   anim.play("shoot", 0.9f);
   anim.update(1.f);  // to 1.4: its 0.75 exit point lay behind the start, the next is 1.75
   EXPECT_TRUE(anim.is_in_state("shoot"));
@@ -135,7 +135,7 @@ TEST_F(AnimatorTest, NormalisedTimeCountsPastTheEndAndFollowsSpeeds) {
   EXPECT_NEAR(anim.normalized_time(), 0.5f, 1e-5f);
 }
 
-TEST_F(AnimatorTest, FloatConditionAndWrongParameterTypes) {
+TEST_F(StateMachineTest, FloatConditionAndWrongParameterTypes) {
   LogCapture capture(log);
   anim.set_float("mover_speed", 0.2f);
   anim.update(0.01f);
@@ -148,7 +148,7 @@ TEST_F(AnimatorTest, FloatConditionAndWrongParameterTypes) {
   EXPECT_TRUE(capture.contains("animation: no state named \"nowhere\""));
 }
 
-TEST(AnimatorData, UnknownClipNamesState) {
+TEST(StateMachineData, UnknownClipNamesState) {
   auto data = std::make_shared<const ControllerData>(parse_controller(
       nlohmann::json::parse(R"({"states": [{"name": "a"}, {"name": "b", "clip": "gone"}]})"), "c.json"));
   try {
