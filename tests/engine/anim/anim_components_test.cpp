@@ -4,6 +4,7 @@
 #include "engine/anim/animation_components.h"
 #include "engine/anim/camera_motion.h"
 #include "engine/core/game_object.h"
+#include "engine/data/scene_loader.h"
 #include "tests/support/world_fixture.h"
 
 namespace engine {
@@ -227,6 +228,51 @@ TEST_F(AnimComponents, PathAnimatorMovesTheMarkerToTheLastPointAndPauses) {
   f.run_game_seconds(2.f);
   EXPECT_TRUE(path.finished());
   EXPECT_NEAR(glm::distance(marker.transform().position(), vec3(10, 0, 10)), 0.f, 1e-4f);
+}
+
+// ---- data ----
+
+TEST_F(AnimComponents, CurveFieldLoadsFromSceneDataAndNamesBadKeys) {
+  const char* good = R"({"objects": [{"id": "cam", "components": [{"type": "CameraShake", "duration": 1,
+      "curve": {"keys": [{"time": 0, "value": 0, "out_tangent": 2}, {"time": 1, "value": 2, "in_tangent": 2}]}}]}]})";
+  ParsedFile ok = f.loader.parse_text("t.json", good, DataKind::scene);
+  ASSERT_TRUE(ok.ok()) << ok.errors[0];
+  std::vector<GameObject*> roots = f.loader.build(f.world, ok);
+  const CameraShake* shake = roots[0]->get_component<CameraShake>();
+  ASSERT_NE(shake, nullptr);
+  EXPECT_NEAR(shake->curve.evaluate(0.5f), 1.f, 1e-4f);
+  const nlohmann::json saved = f.loader.save(f.world, roots);
+  EXPECT_EQ(saved["objects"][0]["components"][0]["curve"]["keys"][1]["in_tangent"], 2);
+
+  struct Case {
+    const char* curve;
+    const char* message;
+  } cases[] = {
+      {R"([{"time": 1, "value": 0}, {"time": 0.5, "value": 1}])",
+       "t.json: objects[0].components[0].curve[1]: expected a time after 1.000000, got 0.500000"},
+      {R"({"keys": [{"time": 0}]})",
+       R"(t.json: objects[0].components[0].curve.keys[0]: expected a key with "time" and "value", got {"time":0})"},
+      {R"({"keys": [{"time": 0, "value": 1, "slope": 2}]})", nullptr},
+      {R"("linear")", nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::string text =
+        std::string(R"({"objects": [{"id": "cam", "components": [{"type": "CameraShake", "curve": )") +
+        c.curve + "}]}]}";
+    ParsedFile bad = f.loader.parse_text("t.json", text, DataKind::scene);
+    ASSERT_FALSE(bad.ok()) << c.curve;
+    if (c.message) {
+      EXPECT_EQ(bad.errors[0], c.message);
+    }
+    EXPECT_EQ(bad.errors[0].rfind("t.json: objects[0].components[0].curve", 0), 0u) << bad.errors[0];
+  }
+}
+
+TEST(AnimData, CheckListsEveryBadFileWithItsPath) {
+  const std::vector<std::string> problems = check_anim_data(ANIM_DATA_DIR);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].rfind("anim/broken.json: tracks[0].position[0].time: expected", 0), 0u)
+      << problems[0];
 }
 
 }  // namespace
