@@ -6,6 +6,7 @@
 #include "engine/nav/nav_system.h"
 #include "engine/platform/platform_system.h"
 #include "engine/render/render_components.h"
+#include "engine/ui/widgets/ui_system.h"
 
 namespace engine {
 
@@ -15,6 +16,7 @@ void register_engine_types(Registry& registry) {
   register_audio_types(registry);
   register_platform_types(registry);
   register_render_types(registry);
+  register_ui_types(registry);
 }
 
 }  // namespace engine

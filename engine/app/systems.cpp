@@ -5,6 +5,7 @@
 #include "engine/nav/nav_system.h"
 #include "engine/platform/platform_system.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/widgets/ui_system.h"
 
 namespace engine {
 
@@ -31,6 +32,7 @@ EngineSystems::EngineSystems(World& world, const SystemOptions& options) : world
   add<PlatformSystem>(world.log(), platform_options(options), options.screen_width, options.screen_height);
   add<NavSystem>();
   add<AnimSystem>();
+  add<UiSystem>(world, glm::ivec2(options.screen_width, options.screen_height));
   add<AudioSystem>(world, options.headless);
   if (!options.headless) add<RenderSystem>(world, WindowDesc{.size = {options.screen_width, options.screen_height}});
 }

@@ -1,0 +1,40 @@
+#pragma once
+// Lays out UI trees: every active object under a root canvas gets a screen rectangle. Nodes come out in
+// draw order (canvases by sort order, then each tree parents first, siblings in order), so the last node
+// under a point is the top-most one.
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Canvas;
+
+struct UiNode {
+  GameObject* object = nullptr;
+  vec2 min{0}, max{0};  // screen pixels, origin bottom-left, y up (as touches are)
+  vec2 units{1};        // screen pixels per canvas unit for this node's children
+  vec2 parent_units{1};
+  bool contains(vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+};
+
+class UiLayout {
+ public:
+  // `canvases` in draw order; canvases nested in another canvas are laid out as part of it.
+  void build(const std::vector<Canvas*>& canvases, vec2 screen);
+  const std::vector<UiNode>& nodes() const { return nodes_; }
+  const UiNode* find(const GameObject* obj) const;
+
+ private:
+  void walk(GameObject& obj, vec2 pmin, vec2 pmax, vec2 punits);
+  std::vector<UiNode> nodes_;
+  std::unordered_map<const GameObject*, size_t> index_;
+};
+
+// The rectangle of one object inside its parent's rectangle (both screen pixels, y up), with `units`
+// screen pixels per canvas unit. Objects without a RectTransform fill their parent.
+UiNode place_rect(GameObject& obj, vec2 pmin, vec2 pmax, vec2 punits);
+
+}  // namespace engine
