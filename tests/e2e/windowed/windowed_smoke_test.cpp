@@ -1,6 +1,7 @@
 // The windowed program on the demo scene: a real window, Mesa's GL and the frame loop end to end.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/app.h"
 #include "engine/core/log.h"
 #include "engine/data/scene_loader.h"
 #include "engine/render/image.h"
@@ -24,6 +26,16 @@ using engine::vec2;
 using engine::vec3;
 
 const vec2 screen{1280, 720};
+
+// From the demo canvas's data (1280x720, image pixels, y down): the button, and two points of the
+// radial image, one inside its initial 65% sweep clockwise from the top and one outside it.
+const glm::ivec2 button_centre{1100, 625};
+const glm::ivec2 radial_filled{1170, 160};
+const glm::ivec2 radial_unfilled{1070, 110};
+
+bool orange(vec3 c) {
+  return c.r > 0.8f && c.g > 0.4f && c.g < 0.7f && c.b < 0.25f;
+}
 
 fs::path temp_dir() {
   const fs::path dir = fs::temp_directory_path() / ("sky_windowed_" + std::to_string(getpid()));
@@ -127,6 +139,58 @@ TEST(WindowedDemo, ScreenshotShowsTheSceneInItsExpectedColours) {
   const vec3 ground = colour_at(*img, {1200, 700});
   EXPECT_GT(ground.g, ground.r + 0.1f) << "ground at the bottom is not green";
   EXPECT_GT(ground.g, ground.b + 0.1f) << "ground at the bottom is not green";
+  EXPECT_TRUE(orange(colour_at(*img, radial_filled))) << "radial fill";
+  EXPECT_FALSE(orange(colour_at(*img, radial_unfilled))) << "radial fill beyond its amount";
+  fs::remove_all(dir);
+}
+
+void push_mouse(Uint32 type, glm::ivec2 at) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.button.clicks = 1;
+  e.button.x = at.x;
+  e.button.y = at.y;
+  SDL_PushEvent(&e);
+}
+
+std::string text_of(engine::App& app, const std::string& name) {
+  engine::GameObject* obj = app.world().find(name);
+  engine::Component* text = obj ? obj->get_component("Text") : nullptr;
+  if (!text) return "<no Text on " + name + ">";
+  return text->type().find_field("text")->write(text, engine::SaveContext{}).get<std::string>();
+}
+
+// The click goes in as SDL events through the program's own window loop.
+TEST(WindowedDemo, SyntheticClickOnTheButtonRunsItsAction) {
+  const fs::path dir = temp_dir();
+  engine::AppOptions options;
+  options.scene = "demo";
+  options.data_dir = SKY_TEST_DATA_DIR;
+  options.profile = dir / "profile.sqlite";
+  options.frames = 12;
+  options.screenshot = dir / "clicked.png";
+  options.screenshot_frame = 12;
+  engine::GameHooks hooks;
+  std::string status_before;
+  hooks.after_frame = [&](engine::App& app) {
+    if (app.frame_count() == 3) {
+      status_before = text_of(app, "Status");
+      push_mouse(SDL_MOUSEBUTTONDOWN, button_centre);
+    }
+    if (app.frame_count() == 5) push_mouse(SDL_MOUSEBUTTONUP, button_centre);
+  };
+  engine::App app(options, hooks);
+  ASSERT_EQ(app.run(), 0);
+
+  EXPECT_EQ(status_before, "Not pressed yet");
+  EXPECT_EQ(text_of(app, "Status"), "Clicked!");
+  engine::Log log;
+  const auto img = engine::read_png(options.screenshot->string(), log);
+  ASSERT_TRUE(img);
+  EXPECT_TRUE(orange(colour_at(*img, radial_unfilled))) << "the click fills the radial image";
   fs::remove_all(dir);
 }
 
