@@ -62,8 +62,7 @@ UiFill to_fill(FillMethod m) {
 }
 }  // namespace
 
-UiSystem::UiSystem(World& world, glm::ivec2 screen)
-    : world_(world), screen_(glm::max(screen, glm::ivec2(1))) {
+UiSystem::UiSystem(World& world, glm::ivec2 screen) : screen_(glm::max(screen, glm::ivec2(1))) {
   // Canvases that woke before this system existed.
   for (Canvas* c : world.find_objects_of_type<Canvas>())
     if (c->enabled()) canvas_enabled(*c);

@@ -62,7 +62,6 @@ class UiSystem final : public WorldSystem, public UiDrawSource {
   void build_draw_list();
   void emit(const UiNode& n);
 
-  World& world_;
   glm::ivec2 screen_;
   NullUiTextureProvider null_provider_;
   UiTextureProvider* provider_ = &null_provider_;
