@@ -1,7 +1,31 @@
+#include "game/menus/boot.h"
+#include "game/menus/level_list.h"
+#include "game/menus/loading.h"
+#include "game/menus/main_menu.h"
+#include "game/menus/weapon_selection.h"
+#include "game/menus/weapon_upgrade.h"
 #include "game/register_game_types.h"
 
 namespace game {
 
-void register_menus_types(engine::Registry& /*registry*/) {}
+void register_menus_types(engine::Registry& registry) {
+  registry.add<preloadingscene>("preloadingscene");
+  registry.add<infinite_object>("infinite_object");
+  registry.add<fake_loading>("fake_loading");
+  registry.add<loading_text>("loading_text");
+  registry.add<GameManager1>("GameManager1");
+  registry.add<main_menu_1>("main_menu_1");
+  registry.add<rate_us_panel>("rate_us_panel");
+  registry.add<panel_switch>("panel_switch");
+  registry.add<mission_sel_locking>("mission_sel_locking");
+  registry.add<level_selection_locking>("level_selection_locking");
+  registry.add<levelSelection_Scroll>("levelSelection_Scroll");
+  registry.add<weapon_selection>("weapon_selection");
+  registry.add<guns>("guns");
+  registry.add<equip_weapon_buttons>("equip_weapon_buttons");
+  registry.add<inventory>("inventory");
+  registry.add<weapon_grade>("weapon_grade");
+  registry.add<store_item_open>("store_item_open");
+}
 
 }  // namespace game

@@ -1,0 +1,182 @@
+#include "game/menus/level_list.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/anim/animation_components.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics_components.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/ui/widgets/canvas.h"
+#include "game/menus/main_menu.h"
+#include "game/menus/menu_ui.h"
+
+namespace game {
+
+void mission_sel_locking::on_enable() {
+  levels_unlocked = world().prefs().get_int("levels_unlocked");
+  const int q = levels_in_mission ? levels_unlocked / levels_in_mission : 0;
+  for (int i = 0; i < 2; ++i) {
+    const bool open = i <= q;
+    if (size_t(i) < mission_unlocked.size()) menu_ui::show(mission_unlocked[size_t(i)], open);
+    if (size_t(i) < mission_locked.size()) menu_ui::show(mission_locked[size_t(i)], !open);
+    menu_ui::click(world());
+  }
+}
+
+void mission_sel_locking::describe(engine::TypeInfo<mission_sel_locking>& t) {
+  t.field("mission_locked", &mission_sel_locking::mission_locked)
+      .field("mission_unlocked", &mission_sel_locking::mission_unlocked)
+      .field("levels_unlocked", &mission_sel_locking::levels_unlocked);
+}
+
+namespace {
+
+void set_unlocked_flag(const engine::ObjectRef& level) {
+  if (engine::GameObject* o = level.get())
+    if (auto* a = o->get_component<engine::Animator>()) a->set_bool("unlocked", true);
+}
+
+}  // namespace
+
+void level_selection_locking::on_enable() {
+  const int L = world().prefs().get_int("levels_unlocked");
+  const int M = main_menu_1::mission_no;
+  const int N = mission_sel_locking::levels_in_mission;
+  levels_unlocked = L;
+  mission_selected = M;
+  const int q = N ? L / N : 0;
+  const int open = q == M ? L % N : M <= q ? L : 0;
+  // Each list holds one mission, so the newest open level sits at its position within the mission.
+  const int newest = L - M * N;
+  for (int i = 1; i <= N; ++i) {
+    if (size_t(i) < unlocked_levels.size()) {
+      menu_ui::show(unlocked_levels[size_t(i)], i <= open);
+      if (i <= open && newest >= 0 && size_t(newest) < unlocked_levels.size())
+        set_unlocked_flag(unlocked_levels[size_t(newest)]);
+    }
+    if (size_t(i) < locked_levels.size()) menu_ui::show(locked_levels[size_t(i)], open < i);
+  }
+  menu_ui::click(world());
+}
+
+void level_selection_locking::describe(engine::TypeInfo<level_selection_locking>& t) {
+  t.field("unlocked_levels", &level_selection_locking::unlocked_levels)
+      .field("locked_levels", &level_selection_locking::locked_levels)
+      .field("levels_unlocked", &level_selection_locking::levels_unlocked)
+      .field("mission_selected", &level_selection_locking::mission_selected);
+}
+
+namespace {
+
+engine::RectTransform* rect(const engine::ObjectRef& r) {
+  engine::GameObject* o = r.get();
+  return o ? o->get_component<engine::RectTransform>() : nullptr;
+}
+
+void remove_boxes(engine::World& world, engine::GameObject& o) {
+  if (auto* rb = o.get_component<engine::Rigidbody2D>()) world.destroy(*rb);
+  if (auto* box = o.get_component<engine::BoxCollider2D>()) world.destroy(*box);
+}
+
+}  // namespace
+
+engine::GameObject* levelSelection_Scroll::level(int number) const {
+  return number >= 0 && size_t(number) < unlocked.size() ? unlocked[size_t(number)].get() : nullptr;
+}
+
+void levelSelection_Scroll::on_enable() {
+  if (auto* content = rect(panel)) content->anchored_position = {0, 0};
+  unlocked_level_number = world().prefs().get_int("levels_unlocked");
+  const int L = unlocked_level_number;
+  // A list that holds a slot for the newest level but no button there (a later mission not reached
+  // yet) has nothing to glide to; past its last slot every level is open and it glides to the end.
+  start = !(L >= 0 && size_t(L) < unlocked.size() && !unlocked[size_t(L)]);
+  if (engine::GameObject* newest = level(L))
+    if (auto* box = newest->get_component<engine::BoxCollider2D>()) {
+      coll_size_x = box->size.x;
+      coll_size_y = box->size.y;
+    }
+  for (int i = 1; i < L; ++i)
+    if (engine::GameObject* o = level(i)) remove_boxes(world(), *o);
+  speed = 0.2f;
+}
+
+std::optional<float> levelSelection_Scroll::distance_to_centre() const {
+  engine::GameObject* newest = level(unlocked_level_number);
+  engine::GameObject* mid = mid_coll.get();
+  if (!newest || !mid) return std::nullopt;
+  auto* a = newest->get_component<engine::BoxCollider2D>();
+  auto* b = mid->get_component<engine::BoxCollider2D>();
+  auto* ra = newest->get_component<engine::RectTransform>();
+  auto* rb = mid->get_component<engine::RectTransform>();
+  auto* content = rect(panel);
+  if (!a || !b || !ra || !rb || !content) return std::nullopt;
+  // The level button moves with the content; the centre box stays put in the viewport.
+  const float xa = content->anchored_position.x + ra->anchored_position.x + a->offset.x;
+  const float xb = rb->anchored_position.x + b->offset.x;
+  return std::abs(xa - xb) - 0.5f * (a->size.x + b->size.x);
+}
+
+void levelSelection_Scroll::update() {
+  if (engine::GameObject* newest = level(unlocked_level_number);
+      newest && newest->get_component<engine::BoxCollider2D>()) {
+    const std::optional<float> d = distance_to_centre();
+    if (d && *d < 0.2f) {
+      speed = 10;
+      start = false;
+      remove_boxes(world(), *newest);
+    }
+  }
+  if (bttn.empty()) return;
+  auto* first = rect(bttn.front());
+  auto* last = rect(bttn.back());
+  if (start && last) LerpToBttn(-last->anchored_position.x);
+  auto* content = rect(panel);
+  if (dragging || !content || !first || !last) return;
+  const float p = content->anchored_position.x;
+  const float a = -first->anchored_position.x;
+  const float b = -last->anchored_position.x;
+  if (p > a)
+    LerpToBttn(a);
+  else if (p < b)
+    LerpToBttn(b);
+}
+
+void levelSelection_Scroll::LerpToBttn(float x) {
+  auto* content = rect(panel);
+  if (!content) return;
+  const float t = world().time().time_scale < 0.1f ? 0.2f : world().delta_time() * speed;
+  const float p = content->anchored_position.x;
+  content->anchored_position.x = p + (x - p) * t;
+}
+
+void levelSelection_Scroll::on_disable() {
+  for (size_t i = 1; i < unlocked.size(); ++i) {
+    engine::GameObject* o = unlocked[i].get();
+    if (!o || o->is_destroy_pending()) continue;  // the list is going away with its scene
+    if (!o->get_component<engine::Rigidbody2D>()) world().add_component<engine::Rigidbody2D>(*o);
+    if (!o->get_component<engine::BoxCollider2D>())
+      world().add_component<engine::BoxCollider2D>(*o).size = {coll_size_x, coll_size_y};
+  }
+}
+
+void levelSelection_Scroll::describe(engine::TypeInfo<levelSelection_Scroll>& t) {
+  using s = levelSelection_Scroll;
+  t.field("panel", &s::panel)
+      .field("center", &s::center)
+      .field("bttn", &s::bttn)
+      .field("unlocked", &s::unlocked)
+      .field("mid_coll", &s::mid_coll)
+      .field("dragging", &s::dragging)
+      .field("start", &s::start)
+      .field("unlocked_level_number", &s::unlocked_level_number)
+      .field("coll_size_x", &s::coll_size_x)
+      .field("coll_size_y", &s::coll_size_y)
+      .field("speed", &s::speed)
+      .operation("StartDrag", &s::StartDrag)
+      .operation("EndDrag", &s::EndDrag)
+      .operation("LerpToBttn", &s::LerpToBttn);
+}
+
+}  // namespace game

@@ -1,0 +1,55 @@
+#pragma once
+// The two progress screens that hide scene changes: the boot bar, driven by time alone, and the loading
+// screen, driven by the real load progress, which holds at "99%" for 15 frames before letting go.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/component_ref.h"
+#include "engine/core/routine.h"
+#include "engine/data/type_registry.h"
+
+namespace game {
+
+class preloadingscene;
+
+class fake_loading : public engine::Component {
+ public:
+  float timeToLoad = 5.0f;
+  engine::ObjectRef buttonToLoad;
+  bool canRun = true;
+  float originalTime = 0;
+  engine::ComponentRef<preloadingscene> preloadingscene_script;
+
+  void on_enable();
+  void update();
+
+  static void describe(engine::TypeInfo<fake_loading>& t);
+};
+
+class loading_text : public engine::Component {
+ public:
+  engine::ObjectRef loading_string;
+  std::vector<engine::ObjectRef> objs;
+  engine::ObjectRef percentage_loaded;
+  engine::ObjectRef loading_bar;
+  engine::ObjectRef loading_bar_bg;
+  int changer = 0;
+  int looper = 0;
+  bool loaded = false;
+  int counter = 0;
+
+  void on_enable();
+  void update();
+  void start_loading(std::string scene);
+  void start_loading_loaded();
+
+  static void describe(engine::TypeInfo<loading_text>& t);
+
+ private:
+  engine::Routine load(std::string scene);
+  void fill_bars(float amount);
+};
+
+}  // namespace game

@@ -1,0 +1,403 @@
+#include "game/menus/main_menu.h"
+
+#include "engine/core/world.h"
+#include "engine/prefs/pref_store.h"
+#include "game/menus/app_requests.h"
+#include "game/menus/menu_ui.h"
+#include "game/mission/game_manager.h"
+#include "game/profile/game_data.h"
+
+namespace game {
+
+using menu_ui::show;
+
+void GameManager1::reset_statics() {
+  music_volume = sound_volume = sensitivity_value = 0;
+  revive_ads = make_weapon_selection = false;
+}
+
+namespace {
+
+// The tick shown for a stored sensitivity (0, 1, 2) or volume (0, 0.2, 0.5).
+int sensitivity_step(float v) {
+  return v <= 0 ? 0 : v <= 1 ? 1 : 2;
+}
+int volume_step(float v) {
+  return v <= 0 ? 0 : v <= 0.2f ? 1 : 2;
+}
+
+float stored_float(engine::PrefStore& p, const char* key, float first_run, float& mirror) {
+  if (!p.has_key(key)) {
+    p.set_float(key, first_run);
+    mirror = first_run;
+  }
+  return p.get_float(key);
+}
+
+// The release flag of the date checker gates banners; until ads are released for this install no
+// banner is asked for.
+bool banners_released() {
+  return false;
+}
+
+}  // namespace
+
+void main_menu_1::awake() {
+  // The level list's 2D boxes only report overlaps; nothing pulls them, so there is no gravity to clear.
+  game_data::is_game_end = false;
+}
+
+void main_menu_1::start() {
+  for (auto* row : {&sound_tick, &music_tick, &sensitivity_tick}) menu_ui::show_all(*row, false);
+  write_first_run_values();
+  show_setting_ticks();
+  engine::PrefStore& p = world().prefs();
+  if (!p.has_key("levels_unlocked")) p.set_int("levels_unlocked", 1);
+  if (!p.has_key("yes_no_rate_us")) p.set_int("yes_no_rate_us", 1);
+  p.set_string("like_game", "yes");
+  levels_unlocked = p.get_int("levels_unlocked");
+  ads_obj = world().find_with_tag("ads_obj");
+  choose_first_panel();
+  for (engine::GameObject* o : menu_ui::objects_with(world(), "show_values")) o->send_message("show");
+  Hide_Banner();
+  invoke("Show_Banner", 2);
+}
+
+void main_menu_1::write_first_run_values() {
+  engine::PrefStore& p = world().prefs();
+  if (!p.has_key("consent_taken_or_not")) p.set_int("consent_taken_or_not", 1);
+  if (!p.has_key("which_country")) p.set_string("which_country", "");
+  stored_float(p, "sensitivity_value", 2.0f, GameManager1::sensitivity_value);
+  stored_float(p, "sound_value", 0.5f, GameManager1::sound_volume);
+  stored_float(p, "music_value", 0.5f, GameManager1::music_volume);
+}
+
+void main_menu_1::show_setting_ticks() {
+  engine::PrefStore& p = world().prefs();
+  GameManager1::sensitivity_value = p.get_float("sensitivity_value");
+  GameManager1::sound_volume = p.get_float("sound_value");
+  GameManager1::music_volume = p.get_float("music_value");
+  set_tick(sensitivity_tick, sensitivity_step(GameManager1::sensitivity_value));
+  set_tick(sound_tick, volume_step(GameManager1::sound_volume));
+  set_tick(music_tick, volume_step(GameManager1::music_volume));
+}
+
+void main_menu_1::choose_first_panel() {
+  engine::PrefStore& p = world().prefs();
+  if (GameManager1::make_weapon_selection) {
+    GameManager1::make_weapon_selection = false;
+    show(main_menu_panel, false);
+    Hide_Banner();
+    Show_Banner();
+    show(level_selection_panel, true);
+    if (size_t(mission_no) < mission_level_lists.size()) {
+      show(mission_selection_panel, false);
+      for (size_t i = 0; i < mission_level_lists.size(); ++i)
+        show(mission_level_lists[i], int(i) == mission_no);
+    }
+  } else if (p.get_string("which_country") == "Pakistan" && !ignore_country) {
+    show(languages_panel, false);
+    show(main_menu_panel, true);
+  } else if (p.has_key("language_selected")) {
+    show(languages_panel, false);
+    show(main_menu_panel, true);
+  } else {
+    p.set_int("language_selected", 1);
+    show(languages_panel, true);
+    show(main_menu_panel, false);
+  }
+}
+
+void main_menu_1::set_tick(std::vector<engine::ObjectRef>& ticks, int shown) {
+  menu_ui::show_all(ticks, false);
+  if (size_t(shown) < ticks.size()) show(ticks[size_t(shown)], true);
+}
+
+void main_menu_1::click() {
+  menu_ui::click(world());
+}
+
+void main_menu_1::play_btn_presssed() {
+  show(main_menu_panel, false);
+  show(adv_panel, false);
+  show(level_selection_panel, true);
+  show(header_panel, true);
+  click();
+  menu_ui::show_all(anim, false);
+}
+
+void main_menu_1::setting_btn_pressed() {
+  show(main_menu_panel, false);
+  show(setting_menu_panel, true);
+  click();
+  menu_ui::show_all(anim, false);
+}
+
+void main_menu_1::back_of_setting_pressed() {
+  show(setting_menu_panel, false);
+  show(main_menu_panel, true);
+  click();
+}
+
+void main_menu_1::mission_btn_pressed(int n) {
+  mission_no = n;
+  show(mission_selection_panel, false);
+  show(level_selection_panel, true);
+  click();
+}
+
+void main_menu_1::back_of_mission_pressed() {
+  show(main_menu_panel, true);
+  show(adv_panel, true);
+  show(mission_selection_panel, false);
+  click();
+}
+
+void main_menu_1::level_btn_pressed(int n) {
+  level_no = n;
+  GameManager::level_no = n;
+  show(level_selection_panel, false);
+  show(Weapon_Selection, true);
+  click();
+}
+
+void main_menu_1::play_level_pressed() {
+  show(level_selection_panel, false);
+  show(Weapon_Selection, true);
+  click();
+}
+
+void main_menu_1::back_of_level_selection_pressed() {
+  show(adv_panel, true);
+  show(level_selection_panel, false);
+  show(main_menu_panel, true);
+  click();
+}
+
+void main_menu_1::sensitivity_btn_click(int n) {
+  const float v = n == 0 ? 0.f : n == 1 ? 1.f : 2.f;
+  world().prefs().set_float("sensitivity_value", v);
+  GameManager1::sensitivity_value = v;
+  set_tick(sensitivity_tick, n == 0 ? 0 : n == 1 ? 1 : 2);
+  click();
+}
+
+void main_menu_1::sound_btn_click(int n) {
+  const float v = n == 0 ? 0.f : n == 1 ? 0.2f : 0.5f;
+  world().prefs().set_float("sound_value", v);
+  GameManager1::sound_volume = v;
+  set_tick(sound_tick, n == 0 ? 0 : n == 1 ? 1 : 2);
+  click();
+}
+
+void main_menu_1::music_btn_click(int n) {
+  const float v = n == 0 ? 0.f : n == 1 ? 0.2f : 0.5f;
+  world().prefs().set_float("music_value", v);
+  GameManager1::music_volume = v;
+  set_tick(music_tick, n == 0 ? 0 : n == 1 ? 1 : 2);
+  click();
+}
+
+void main_menu_1::store_open() {
+  for (const engine::ObjectRef& panel :
+       {main_menu_panel, Weapon_Selection, level_selection_panel, weapon_upgrade_panel, setting_menu_panel}) {
+    engine::GameObject* o = panel.get();
+    if (!o || !o->active_in_hierarchy()) continue;
+    show(store_penel_play, true);
+    if (engine::GameObject* store = store_penel_play.get()) store->send_message("set_prev_panel", o);
+    o->set_active(false);
+  }
+}
+
+void main_menu_1::nec_open() {
+  show(nec_panel, true);
+}
+
+void main_menu_1::exit() {
+  show(rate_us_panel, true);
+  click();
+}
+
+void main_menu_1::exit_rate() {
+  if (world().prefs().get_int("rate_us_pressed") != 0)
+    quit();
+  else
+    show(rate_us_panel, true);
+}
+
+void main_menu_1::show_pop_up() {
+  show(rate_us_panel, true);
+}
+
+void main_menu_1::yes_or_no(int t) {
+  if (t != 0 && t != 1) return;
+  show(want_to_rate, false);
+  world().prefs().set_int("yes_no_rate_us", t);
+  if (t == 0)
+    quit();
+  else
+    show(rate_us_panel, true);
+}
+
+void main_menu_1::rate_us_btn_pressed() {
+  world().prefs().set_int("rate_us_pressed", 1);
+  app_requests::open_url(world(), rate_link);
+  click();
+}
+
+void main_menu_1::more_game_pressed() {
+  app_requests::open_url(world(), more_games_link);
+  click();
+}
+
+void main_menu_1::open_more_games1() {
+  app_requests::open_url(world(), more_games_link1);
+}
+
+void main_menu_1::privacy() {
+  app_requests::open_url(world(), privacy_link);
+}
+
+void main_menu_1::share_game() {
+  const auto sharers = menu_ui::objects_with(world(), "Share");
+  if (!sharers.empty()) sharers.front()->send_message("share_game");
+}
+
+void main_menu_1::language_change() {
+  show(languages_panel, true);
+  show(main_menu_panel, false);
+  click();
+}
+
+void main_menu_1::language_selection_panel(int id) {
+  world().prefs().set_int("language_selected", id);
+  show(languages_panel, false);
+  show(main_menu_panel, true);
+  click();
+}
+
+void main_menu_1::Show_Banner() {
+  if (engine::GameObject* ads = ads_obj.get(); ads && banners_released())
+    ads->send_message("show_banner", "nimbo");
+}
+
+void main_menu_1::Hide_Banner() {
+  if (engine::GameObject* ads = ads_obj.get()) ads->send_message("hide_banner");
+}
+
+void main_menu_1::set_player_prefs() {
+  engine::PrefStore& p = world().prefs();
+  for (auto [key, v] : {std::pair{"total_coins", 10},
+                        {"air_strike_count", 4},
+                        {"medic_pack_count", 2},
+                        {"rocket_count", 1},
+                        {"rate_us_pressed", 0}})
+    if (!p.has_key(key)) p.set_int(key, v);
+}
+
+void main_menu_1::quit() {
+  app_requests::quit(world());
+}
+
+void main_menu_1::reset_statics() {
+  ignore_country = false;
+  mission_no = 0;
+  app_requests::reset_statics();
+}
+
+void main_menu_1::describe(engine::TypeInfo<main_menu_1>& t) {
+  using m = main_menu_1;
+  t.field("languages_panel", &m::languages_panel)
+      .field("main_menu_panel", &m::main_menu_panel)
+      .field("setting_menu_panel", &m::setting_menu_panel)
+      .field("mission_selection_panel", &m::mission_selection_panel)
+      .field("level_selection_panel", &m::level_selection_panel)
+      .field("Weapon_Selection", &m::Weapon_Selection)
+      .field("weapon_upgrade_panel", &m::weapon_upgrade_panel)
+      .field("store_penel_play", &m::store_penel_play)
+      .field("nec_panel", &m::nec_panel)
+      .field("rate_us_panel", &m::rate_us_panel)
+      .field("want_to_rate", &m::want_to_rate)
+      .field("adv_panel", &m::adv_panel)
+      .field("header_panel", &m::header_panel)
+      .field("anim", &m::anim)
+      .field("sound_tick", &m::sound_tick)
+      .field("music_tick", &m::music_tick)
+      .field("sensitivity_tick", &m::sensitivity_tick)
+      .field("mission_level_lists", &m::mission_level_lists)
+      .field("rate_link", &m::rate_link)
+      .field("more_games_link", &m::more_games_link)
+      .field("more_games_link1", &m::more_games_link1)
+      .field("privacy_link", &m::privacy_link)
+      .field("level_no", &m::level_no)
+      .field("levels_unlocked", &m::levels_unlocked);
+  t.operation("play_btn_presssed", &m::play_btn_presssed)
+      .operation("setting_btn_pressed", &m::setting_btn_pressed)
+      .operation("back_of_setting_pressed", &m::back_of_setting_pressed)
+      .operation("mission_btn_pressed", &m::mission_btn_pressed)
+      .operation("back_of_mission_pressed", &m::back_of_mission_pressed)
+      .operation("level_btn_pressed", &m::level_btn_pressed)
+      .operation("play_level_pressed", &m::play_level_pressed)
+      .operation("back_of_level_selection_pressed", &m::back_of_level_selection_pressed)
+      .operation("sensitivity_btn_click", &m::sensitivity_btn_click)
+      .operation("sound_btn_click", &m::sound_btn_click)
+      .operation("music_btn_click", &m::music_btn_click)
+      .operation("store_open", &m::store_open)
+      .operation("nec_open", &m::nec_open)
+      .operation("exit", &m::exit)
+      .operation("exit_rate", &m::exit_rate)
+      .operation("show_pop_up", &m::show_pop_up)
+      .operation("yes_or_no", &m::yes_or_no)
+      .operation("rate_us_btn_pressed", &m::rate_us_btn_pressed)
+      .operation("more_game_pressed", &m::more_game_pressed)
+      .operation("open_more_games1", &m::open_more_games1)
+      .operation("privacy", &m::privacy)
+      .operation("share_game", &m::share_game)
+      .operation("language_change", &m::language_change)
+      .operation("language_selection_panel", &m::language_selection_panel)
+      .operation("Show_Banner", &m::Show_Banner)
+      .operation("Hide_Banner", &m::Hide_Banner)
+      .operation("set_player_prefs", &m::set_player_prefs)
+      .operation("quit", &m::quit)
+      .operation("show_ads", &m::show_ads)
+      .operation("Fb_open", &m::Fb_open);
+}
+
+void rate_us_panel::rate_us_pressed() {
+  app_requests::open_url(world(), rate_link);
+  is_rate_us = false;
+  world().prefs().set_int("rate_us_pressed", 1);
+  game_object().set_active(false);
+}
+
+void rate_us_panel::close_ingame_pressed() {
+  is_rate_us = false;
+  game_object().set_active(false);
+}
+
+void rate_us_panel::close_main_menu_pressed() {
+  app_requests::quit(world());
+}
+
+void rate_us_panel::describe(engine::TypeInfo<rate_us_panel>& t) {
+  t.field("rate_link", &rate_us_panel::rate_link)
+      .operation("rate_us_pressed", &rate_us_panel::rate_us_pressed)
+      .operation("rate_us_ingame_pressed", &rate_us_panel::rate_us_ingame_pressed)
+      .operation("close_ingame_pressed", &rate_us_panel::close_ingame_pressed)
+      .operation("close_main_menu_pressed", &rate_us_panel::close_main_menu_pressed);
+}
+
+void panel_switch::switch_panels() {
+  menu_ui::show_all(hide, false);
+  menu_ui::show_all(show, true);
+  if (click) menu_ui::click(world());
+}
+
+void panel_switch::describe(engine::TypeInfo<panel_switch>& t) {
+  t.field("show", &panel_switch::show)
+      .field("hide", &panel_switch::hide)
+      .field("click", &panel_switch::click)
+      .operation("switch_panels", &panel_switch::switch_panels);
+}
+
+}  // namespace game

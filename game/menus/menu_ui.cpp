@@ -1,0 +1,82 @@
+#include "game/menus/menu_ui.h"
+
+#include <cctype>
+
+#include "engine/prefs/pref_store.h"
+#include "engine/ui/widgets/graphics.h"
+
+namespace game::menu_ui {
+
+void show(const engine::ObjectRef& obj, bool on) {
+  if (engine::GameObject* o = obj.get()) o->set_active(on);
+}
+
+void show_all(const std::vector<engine::ObjectRef>& objs, bool on) {
+  for (const auto& o : objs) show(o, on);
+}
+
+bool shown(const engine::ObjectRef& obj) {
+  const engine::GameObject* o = obj.get();
+  return o && o->active_self();
+}
+
+void set_text(const engine::ObjectRef& obj, std::string text) {
+  if (engine::GameObject* o = obj.get())
+    if (auto* t = o->get_component<engine::Text>()) t->set_text(std::move(text));
+}
+
+std::string text_of(const engine::ObjectRef& obj) {
+  if (engine::GameObject* o = obj.get())
+    if (auto* t = o->get_component<engine::Text>()) return t->text;
+  return {};
+}
+
+void make_filled(const engine::ObjectRef& obj) {
+  if (engine::GameObject* o = obj.get())
+    if (auto* i = o->get_component<engine::Image>())
+      if (i->fill_method == engine::FillMethod::none) i->fill_method = engine::FillMethod::horizontal;
+}
+
+void set_fill(const engine::ObjectRef& obj, float amount) {
+  if (engine::GameObject* o = obj.get())
+    if (auto* i = o->get_component<engine::Image>()) i->set_fill_amount(amount);
+}
+
+float fill_of(const engine::ObjectRef& obj) {
+  if (engine::GameObject* o = obj.get())
+    if (auto* i = o->get_component<engine::Image>()) return i->fill_amount;
+  return 0;
+}
+
+void click(engine::World& world) {
+  if (engine::GameObject* cam = world.find_with_tag("MainCamera")) cam->send_message("Click");
+}
+
+int read_int(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+  long v = 0;
+  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && v < 1000000000L; ++i)
+    v = v * 10 + (text[i] - '0');
+  return int(v);
+}
+
+namespace {
+void collect(engine::GameObject& o, std::string_view type, std::vector<engine::GameObject*>& out) {
+  if (!o.active_in_hierarchy()) return;
+  if (o.get_component(type)) out.push_back(&o);
+  for (engine::GameObject* c : o.transform().children()) collect(*c, type, out);
+}
+}  // namespace
+
+std::vector<engine::GameObject*> objects_with(engine::World& world, std::string_view type) {
+  std::vector<engine::GameObject*> out;
+  for (engine::GameObject* r : world.roots()) collect(*r, type, out);
+  return out;
+}
+
+int coins(engine::World& world) {
+  return world.prefs().get_int("total_coins", 0);
+}
+
+}  // namespace game::menu_ui

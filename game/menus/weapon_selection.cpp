@@ -1,0 +1,224 @@
+#include "game/menus/weapon_selection.h"
+
+#include "engine/core/world.h"
+#include "engine/prefs/pref_store.h"
+#include "game/menus/menu_ui.h"
+#include "game/profile/game_data.h"
+
+namespace game {
+
+using menu_ui::show;
+
+namespace {
+
+bool banners_released() {
+  return false;
+}  // see the main menu: banners wait for the ad release
+
+std::string unlocked_key(int weapon) {
+  return "weapons_unlocked_" + std::to_string(weapon);
+}
+
+}  // namespace
+
+void weapon_selection::on_enable() {
+  show_total_coins();
+  activate_weapon();
+  total_weapons = int(guns.size()) - 1;
+}
+
+void weapon_selection::start() {
+  ads_obj = world().find_with_tag("ads_obj");
+}
+
+void weapon_selection::show_page(int weapon, bool on) {
+  if (weapon >= 0 && size_t(weapon) < guns.size()) show(guns[size_t(weapon)], on);
+}
+
+void weapon_selection::activate_weapon() {
+  int a = game_data::get_Instance(world())->get_ist_weapon_no();
+  menu_ui::show_all(active_guns, false);
+  if (a >= 0 && size_t(a) < active_guns.size()) show(active_guns[size_t(a)], true);
+  const bool out_of_range = a < 0 || size_t(a) >= guns.size();
+  if (out_of_range) log("guns number is wrongly selected");
+  if (a == 0 || out_of_range) a = 1;
+  for (size_t i = 1; i < guns.size(); ++i) show(guns[i], int(i) == a);
+  current_weapon = a;
+  world().prefs().set_int("current_weapon", a);
+}
+
+void weapon_selection::next_weapon_btn_click(int no) {
+  show_page(current_weapon, false);
+  current_weapon = no > total_weapons ? 1 : no;
+  menu_ui::show_all(active_guns, false);
+  if (current_weapon >= 0 && size_t(current_weapon) < active_guns.size())
+    show(active_guns[size_t(current_weapon)], true);
+  show_page(current_weapon, true);
+  menu_ui::click(world());
+}
+
+void weapon_selection::prev_weapon_btn_click() {
+  show_page(current_weapon, false);
+  const bool wrap = current_weapon == 1 || current_weapon - 1 < 0;
+  current_weapon = wrap ? total_weapons : current_weapon - 1;
+  show_page(current_weapon, true);
+  menu_ui::click(world());
+}
+
+void weapon_selection::buy_weapon(engine::Value price_text) {
+  std::string label;
+  if (const auto* obj = price_text.get_if<engine::ObjectRef>()) label = menu_ui::text_of(*obj);
+  if (const auto* s = price_text.get_if<std::string>()) label = *s;
+  const int coins = menu_ui::coins(world());
+  const int price = menu_ui::read_int(label);
+  if (coins >= price) {
+    engine::PrefStore& p = world().prefs();
+    p.set_int(unlocked_key(current_weapon), 1);
+    p.set_int("current_weapon", current_weapon);
+    game_data::get_Instance(world())->set_ist_weapon_no(current_weapon);
+    for (size_t i = 1; i < guns.size(); ++i) show(guns[i], false);
+    activate_weapon();
+    p.set_int("total_coins", coins - price);
+    show_total_coins();
+  } else {
+    show(not_enough_coinobj, true);
+  }
+  menu_ui::click(world());
+}
+
+void weapon_selection::set_game_data_values() {
+  game_data* store = game_data::get_Instance(world());
+  store->set_ist_weapon_no(current_weapon);
+  engine::PrefStore& p = world().prefs();
+  store->ist_clip_size = p.get_int(game_data::stat_key(current_weapon, "_clipsize"), 0);
+  store->ist_damage = p.get_int(game_data::stat_key(current_weapon, "_damage"), 0);
+  // The mission's zoom has always been taken from the stability row.
+  store->zoom = p.get_int(game_data::stat_key(current_weapon, "_stability"), 0);
+}
+
+void weapon_selection::next_pressed() {
+  set_game_data_values();
+  game_object().set_active(false);
+  Hide_Banner();
+  Show_Banner();
+  show(loading_panel, true);
+  if (engine::GameObject* screen = loading_panel.get()) screen->send_message("start_loading", "assult_scene");
+  menu_ui::click(world());
+}
+
+void weapon_selection::back_pressed() {
+  if (engine::GameObject* banner = world().find_with_tag("custom_banner"))
+    banner->send_message("screen_change");
+  game_object().set_active(false);
+  show(level_sel_panel, true);
+  menu_ui::click(world());
+}
+
+void weapon_selection::upgrade_weapon(int no) {
+  menu_ui::show_all(upgrade_guns, false);
+  if (no >= 0 && size_t(no) < upgrade_guns.size()) show(upgrade_guns[size_t(no)], true);
+  show(upgrade_panel, true);
+  show(weapon_button, false);
+}
+
+void weapon_selection::back_of_upgrade() {
+  show(upgrade_panel, false);
+  show(weapon_button, true);
+}
+
+void weapon_selection::open_store() {
+  show(store_panel, true);
+}
+
+void weapon_selection::show_total_coins() {
+  menu_ui::set_text(total_coins_text, std::to_string(menu_ui::coins(world())));
+}
+
+void weapon_selection::Show_Banner() {
+  if (engine::GameObject* ads = ads_obj.get(); ads && banners_released())
+    ads->send_message("show_banner", "fb");
+}
+
+void weapon_selection::Hide_Banner() {
+  if (engine::GameObject* ads = ads_obj.get()) ads->send_message("hide_banner");
+}
+
+void weapon_selection::rate_us_pressed() {
+  menu_ui::click(world());
+}
+
+void weapon_selection::describe(engine::TypeInfo<weapon_selection>& t) {
+  using w = weapon_selection;
+  t.field("guns", &w::guns)
+      .field("active_guns", &w::active_guns)
+      .field("upgrade_guns", &w::upgrade_guns)
+      .field("total_weapons", &w::total_weapons)
+      .field("current_weapon", &w::current_weapon)
+      .field("total_coins_text", &w::total_coins_text)
+      .field("loading_panel", &w::loading_panel)
+      .field("not_enough_coinobj", &w::not_enough_coinobj)
+      .field("level_sel_panel", &w::level_sel_panel)
+      .field("store_panel", &w::store_panel)
+      .field("upgrade_panel", &w::upgrade_panel)
+      .field("weapon_button", &w::weapon_button)
+      .operation("next_weapon_btn_click", &w::next_weapon_btn_click)
+      .operation("prev_weapon_btn_click", &w::prev_weapon_btn_click)
+      .operation("buy_weapon", &w::buy_weapon)
+      .operation("set_game_data_values", &w::set_game_data_values)
+      .operation("next_pressed", &w::next_pressed)
+      .operation("back_pressed", &w::back_pressed)
+      .operation("upgrade_weapon", &w::upgrade_weapon)
+      .operation("back_of_upgrade", &w::back_of_upgrade)
+      .operation("open_store", &w::open_store)
+      .operation("show_total_coins", &w::show_total_coins)
+      .operation("Show_Banner", &w::Show_Banner)
+      .operation("Hide_Banner", &w::Hide_Banner)
+      .operation("rate_us_pressed", &w::rate_us_pressed)
+      .operation("activate_weapon", &w::activate_weapon);
+}
+
+void guns::awake() {
+  weapon_string = std::to_string(this_weapon_no);
+  engine::PrefStore& p = world().prefs();
+  const std::string key = "weapons_unlocked_" + weapon_string;
+  if (!p.has_key(key)) p.set_int(key, 0);
+  if (this_weapon_no == 1) p.set_int(key, 1);
+}
+
+void guns::activate_lock_unlock() {
+  show(locked_obj, world().prefs().get_int("weapons_unlocked_" + weapon_string) == 0);
+}
+
+void guns::describe(engine::TypeInfo<guns>& t) {
+  t.field("this_weapon_no", &guns::this_weapon_no)
+      .field("locked_obj", &guns::locked_obj)
+      .field("weapon_string", &guns::weapon_string)
+      .operation("activate_lock_unlock", &guns::activate_lock_unlock);
+}
+
+void equip_weapon_buttons::refresh() {
+  weapon_no = game_data::get_Instance(world())->get_ist_weapon_no();
+  if (auto* page = game_object().get_component_in_parent<guns>()) my_weapon_no = page->this_weapon_no;
+  const bool equipped = weapon_no == my_weapon_no;
+  show(equiped_btn_obj, equipped);
+  show(equip_btn_obj, !equipped);
+  show(play_button, equipped);
+}
+
+void equip_weapon_buttons::btn_equip() {
+  if (auto* screen = world().find_object_of_type<weapon_selection>())
+    screen->game_object().send_message("set_game_data_values");
+  refresh();
+  menu_ui::click(world());
+}
+
+void equip_weapon_buttons::describe(engine::TypeInfo<equip_weapon_buttons>& t) {
+  t.field("equip_btn_obj", &equip_weapon_buttons::equip_btn_obj)
+      .field("equiped_btn_obj", &equip_weapon_buttons::equiped_btn_obj)
+      .field("play_button", &equip_weapon_buttons::play_button)
+      .field("my_weapon_no", &equip_weapon_buttons::my_weapon_no)
+      .field("weapon_no", &equip_weapon_buttons::weapon_no)
+      .operation("btn_equip", &equip_weapon_buttons::btn_equip);
+}
+
+}  // namespace game
