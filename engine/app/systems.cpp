@@ -3,6 +3,7 @@
 #include "engine/anim/anim_system.h"
 #include "engine/audio/audio_system.h"
 #include "engine/nav/nav_system.h"
+#include "engine/physics/physics_system.h"
 #include "engine/platform/platform_system.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/widgets/ui_system.h"
@@ -30,6 +31,7 @@ PlatformOptions platform_options(const SystemOptions& options) {
 // One line per subsystem, in frame order.
 EngineSystems::EngineSystems(World& world, const SystemOptions& options) : world_(world) {
   add<PlatformSystem>(world.log(), platform_options(options), options.screen_width, options.screen_height);
+  add<PhysicsSystem>(world);
   add<NavSystem>();
   add<AnimSystem>();
   add<UiSystem>(world, glm::ivec2(options.screen_width, options.screen_height));

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-Ragdoll::Ragdoll(PhysicsWorld& world, std::span<const RagdollPartDesc> parts) : world_(world) {
+RagdollRig::RagdollRig(PhysicsWorld& world, std::span<const RagdollPartDesc> parts) : world_(world) {
   parts_.reserve(parts.size());
   for (size_t i = 0; i < parts.size(); ++i) {
     const RagdollPartDesc& d = parts[i];
@@ -34,7 +34,7 @@ Ragdoll::Ragdoll(PhysicsWorld& world, std::span<const RagdollPartDesc> parts) : 
       joint.kind = d.joint;
       joint.a = parts_[d.parent].body;
       joint.b = part.body;
-      joint.anchor = d.position;
+      joint.anchor = d.joint_anchor.value_or(d.position);
       joint.axis = d.rotation * d.joint_axis;
       joint.swing1 = d.swing1;
       joint.swing2 = d.swing2;
@@ -48,29 +48,29 @@ Ragdoll::Ragdoll(PhysicsWorld& world, std::span<const RagdollPartDesc> parts) : 
   }
 }
 
-Ragdoll::~Ragdoll() {
+RagdollRig::~RagdollRig() {
   for (const Part& p : parts_) world_.remove_body(p.body);
 }
 
-int Ragdoll::find_part(std::string_view name) const {
+int RagdollRig::find_part(std::string_view name) const {
   for (size_t i = 0; i < parts_.size(); ++i)
     if (parts_[i].name == name) return static_cast<int>(i);
   return -1;
 }
 
-void Ragdoll::set_part_pose(size_t part, glm::vec3 position, glm::quat rotation) {
+void RagdollRig::set_part_pose(size_t part, glm::vec3 position, glm::quat rotation) {
   assert(part < parts_.size());
   if (started_ || part >= parts_.size()) return;
   world_.set_pose(parts_[part].body, position, rotation);
 }
 
-Pose Ragdoll::part_pose(size_t part) const {
+Pose RagdollRig::part_pose(size_t part) const {
   assert(part < parts_.size());
   return part < parts_.size() ? world_.pose(parts_[part].body) : Pose{};
 }
 
-void Ragdoll::start(std::span<const int> hit_parts, glm::vec3 impulse,
-                    std::optional<glm::vec3> impulse_point) {
+void RagdollRig::start(std::span<const int> hit_parts, glm::vec3 impulse,
+                       std::optional<glm::vec3> impulse_point) {
   if (started_) return;
   started_ = true;
   for (const Part& p : parts_) {

@@ -1,5 +1,5 @@
 #pragma once
-// A ragdoll: linked rigid parts that follow the animation (kinematic) until start() lets them fall.
+// A ragdoll rig: linked rigid parts that follow the animation (kinematic) until start() lets them fall.
 // The parts are ordinary colliders with their own `user` values, so before death they serve as the
 // character's hit colliders. The ragdoll must not outlive its world.
 #include <optional>
@@ -20,7 +20,8 @@ struct RagdollPartDesc {
   glm::vec3 position{0.0f};  // world pose of the part (its bone); the joint to the parent sits here
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   float mass = 1.0f;
-  int parent = -1;  // an earlier part, or -1 for the root
+  int parent = -1;                        // an earlier part, or -1 for the root
+  std::optional<glm::vec3> joint_anchor;  // world point of the joint to the parent; `position` when absent
   JointKind joint = JointKind::cone_twist;
   glm::vec3 joint_axis{0.0f, 1.0f, 0.0f};  // in the part's frame: twist axis or hinge axis
   float swing1 = 30.0f;
@@ -32,12 +33,12 @@ struct RagdollPartDesc {
   uint64_t user = 0;
 };
 
-class Ragdoll {
+class RagdollRig {
  public:
-  Ragdoll(PhysicsWorld& world, std::span<const RagdollPartDesc> parts);
-  ~Ragdoll();
-  Ragdoll(const Ragdoll&) = delete;
-  Ragdoll& operator=(const Ragdoll&) = delete;
+  RagdollRig(PhysicsWorld& world, std::span<const RagdollPartDesc> parts);
+  ~RagdollRig();
+  RagdollRig(const RagdollRig&) = delete;
+  RagdollRig& operator=(const RagdollRig&) = delete;
 
   size_t part_count() const { return parts_.size(); }
   int find_part(std::string_view name) const;  // -1 when absent

@@ -58,7 +58,7 @@ struct RagdollTest : ::testing::Test {
 
 TEST_F(RagdollTest, FollowsTheAnimationUntilStarted) {
   const auto parts = figure();
-  Ragdoll doll(world, parts);
+  RagdollRig doll(world, parts);
   const int head = doll.find_part("head");
   ASSERT_GE(head, 0);
   EXPECT_EQ(doll.find_part("tail"), -1);
@@ -76,7 +76,7 @@ TEST_F(RagdollTest, FollowsTheAnimationUntilStarted) {
 
 TEST_F(RagdollTest, StartedWithAHitPartFallsAndStaysLinked) {
   const auto parts = figure();
-  Ragdoll doll(world, parts);
+  RagdollRig doll(world, parts);
   // Where each part's joint sits in its parent's frame at rest.
   std::vector<glm::vec3> anchor_in_parent(parts.size());
   for (size_t i = 1; i < parts.size(); ++i) {
@@ -109,7 +109,7 @@ TEST_F(RagdollTest, StartedWithAHitPartFallsAndStaysLinked) {
 TEST_F(RagdollTest, DestroyingTheRagdollRemovesItsParts) {
   BodyId pelvis;
   {
-    Ragdoll doll(world, figure());
+    RagdollRig doll(world, figure());
     pelvis = doll.part_body(0);
     EXPECT_TRUE(world.contains(pelvis));
   }

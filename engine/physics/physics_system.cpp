@@ -1,0 +1,810 @@
+#include "engine/physics/physics_system.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/physics_components.h"
+#include "engine/physics/ragdoll.h"
+#include "engine/render/primitives.h"
+
+namespace engine {
+
+struct PhysicsSystem::ColliderRec {
+  bool alive = false;
+  uint32_t generation = 0;
+  Collider* component = nullptr;
+  ObjectRef object;
+  int body = -1;  // in bodies_, -1 while not in the world
+  ColliderId id;
+  ColliderSpec spec;
+  vec3 offset{0};
+  quat rotation{1, 0, 0, 0};
+  int layer = 0;
+  bool trigger = false;
+  bool suspended = false;  // a ragdoll carries it
+};
+
+struct PhysicsSystem::BodyRec {
+  bool alive = false;
+  ObjectRef object;
+  BodyId id;
+  Rigidbody* rigidbody = nullptr;  // null: a fixed body
+  bool separate = false;           // a mesh collider's own fixed body
+  std::vector<uint32_t> colliders;
+  Pose pose;  // the object's pose as last pushed or written back
+  int depth = 0;
+  float mass = 0, drag = 0, angular_drag = 0;
+  bool use_gravity = true, is_kinematic = false, freeze_rotation = false;
+};
+
+struct PhysicsSystem::BoxRec {
+  bool alive = false;
+  uint32_t generation = 0;
+  BoxCollider2D* component = nullptr;
+  ObjectRef object;
+  Box2DId id;
+};
+
+struct PhysicsSystem::DollRec {
+  Ragdoll* component = nullptr;
+  ObjectRef object;
+  std::unique_ptr<RagdollRig> rig;
+  std::vector<int> rig_part;            // per entry of Ragdoll::parts: the rig's part, or -1
+  std::vector<ObjectRef> part_objects;  // per rig part
+  std::vector<uint32_t> suspended;      // collider records the rig carries
+  bool started = false;
+};
+
+namespace {
+
+Pose pose_of(const GameObject& obj) {
+  return {obj.transform().position(), obj.transform().rotation()};
+}
+
+bool same(const Pose& a, const Pose& b) {
+  return a.position == b.position && a.rotation == b.rotation;
+}
+
+int depth_of(const GameObject& obj) {
+  int d = 0;
+  for (const Transform* t = obj.transform().parent(); t; t = t->parent()) ++d;
+  return d;
+}
+
+void collect_subtree(GameObject& root, std::vector<GameObject*>& out) {
+  out.push_back(&root);
+  for (GameObject* c : root.transform().children()) collect_subtree(*c, out);
+}
+
+// Every live component of the object that has the hook, snapshotted so a hook may add components.
+void call_contact(GameObject& obj, Hooks::ContactFn Hooks::*hook, const Contact& contact) {
+  if (!obj.active_in_hierarchy() || obj.is_destroy_pending()) return;
+  std::vector<Component*> targets;
+  for (const auto& c : obj.components())
+    if (!c->is_destroyed() && c->type().hooks().*hook) targets.push_back(c.get());
+  for (Component* c : targets)
+    if (!c->is_destroyed()) (c->type().hooks().*hook)(*c, contact);
+}
+
+using ContactHook = Hooks::ContactFn Hooks::*;
+
+ContactHook hook_for(ContactKind kind, ContactPhase phase) {
+  if (kind == ContactKind::trigger)
+    return phase == ContactPhase::enter  ? &Hooks::trigger_enter
+           : phase == ContactPhase::stay ? &Hooks::trigger_stay
+                                         : &Hooks::trigger_exit;
+  return phase == ContactPhase::enter  ? &Hooks::collision_enter
+         : phase == ContactPhase::stay ? &Hooks::collision_stay
+                                       : &Hooks::collision_exit;
+}
+
+float shape_volume(const ColliderShape& s) {
+  constexpr float pi = 3.14159265f;
+  switch (s.kind) {
+    case ShapeKind::sphere:
+      return 4.0f / 3.0f * pi * s.radius * s.radius * s.radius;
+    case ShapeKind::capsule: {
+      const float cyl = std::max(0.0f, s.height - 2 * s.radius);
+      return pi * s.radius * s.radius * (cyl + 4.0f / 3.0f * s.radius);
+    }
+    default:
+      return 8.0f * s.half_extents.x * s.half_extents.y * s.half_extents.z;
+  }
+}
+
+}  // namespace
+
+PhysicsSystem::PhysicsSystem(World& world) : world_(world), world3d_(world.log()) {
+  // Components enabled before the system existed join now, rigid bodies first so colliders find them.
+  for (Rigidbody* rb : world.find_objects_of_type<Rigidbody>())
+    if (rb->enabled()) add_rigidbody(*rb);
+  for (Collider* c : world.find_objects_of_type<Collider>())
+    if (c->enabled()) add_collider(*c);
+  for (BoxCollider2D* b : world.find_objects_of_type<BoxCollider2D>())
+    if (b->enabled()) add_box_2d(*b);
+}
+
+PhysicsSystem::~PhysicsSystem() {
+  dolls_.clear();  // rigs remove their bodies while the world lives
+}
+
+// ---------------------------------------------------------------- records
+
+uint64_t PhysicsSystem::user_of(uint32_t index) const {
+  return (uint64_t(colliders_[index].generation) << 32) | index;
+}
+
+PhysicsSystem::ColliderRec* PhysicsSystem::rec_of_user(uint64_t user) {
+  const uint32_t index = uint32_t(user & 0xffffffffu);
+  if (index >= colliders_.size()) return nullptr;
+  ColliderRec& c = colliders_[index];
+  return c.alive && c.generation == uint32_t(user >> 32) ? &c : nullptr;
+}
+
+int PhysicsSystem::find_rigidbody_owner(const GameObject& obj) const {
+  for (const Transform* t = &obj.transform(); t; t = t->parent())
+    for (const auto& comp : t->game_object().components())
+      if (auto it = rigidbody_index_.find(comp.get()); it != rigidbody_index_.end()) return it->second;
+  return -1;
+}
+
+int PhysicsSystem::new_body(GameObject& obj, Rigidbody* rb, bool separate) {
+  int bi;
+  if (!free_bodies_.empty()) {
+    bi = free_bodies_.back();
+    free_bodies_.pop_back();
+  } else {
+    bi = int(bodies_.size());
+    bodies_.emplace_back();
+  }
+  BodyRec& b = bodies_[bi];
+  b = BodyRec{};
+  b.alive = true;
+  b.object = obj.ref();
+  b.rigidbody = rb;
+  b.separate = separate;
+  b.pose = pose_of(obj);
+  b.depth = depth_of(obj);
+  BodyDesc d;
+  d.position = b.pose.position;
+  d.rotation = b.pose.rotation;
+  if (rb) {
+    d.type = rb->is_kinematic ? BodyType::kinematic : BodyType::dynamic;
+    d.mass = rb->mass > 0 ? rb->mass : 1.0f;
+    d.linear_drag = rb->drag;
+    d.angular_drag = rb->angular_drag;
+    d.use_gravity = rb->use_gravity;
+    d.freeze_rotation = rb->freeze_rotation;
+    b.mass = rb->mass;
+    b.drag = rb->drag;
+    b.angular_drag = rb->angular_drag;
+    b.use_gravity = rb->use_gravity;
+    b.is_kinematic = rb->is_kinematic;
+    b.freeze_rotation = rb->freeze_rotation;
+    write_order_dirty_ = true;
+  }
+  b.id = world3d_.add_body(d);
+  return bi;
+}
+
+int PhysicsSystem::static_body_for(GameObject& obj) {
+  if (auto it = static_bodies_.find(obj.id()); it != static_bodies_.end()) return it->second;
+  const int bi = new_body(obj, nullptr, false);
+  static_bodies_[obj.id()] = bi;
+  return bi;
+}
+
+void PhysicsSystem::drop_body(int bi) {
+  BodyRec& b = bodies_[bi];
+  if (!b.alive) return;
+  world3d_.remove_body(b.id);
+  for (uint32_t ci : b.colliders) {
+    colliders_[ci].body = -1;
+    colliders_[ci].id = {};
+  }
+  if (!b.rigidbody && !b.separate) static_bodies_.erase(b.object.id());
+  if (b.rigidbody) write_order_dirty_ = true;
+  b = BodyRec{};
+  free_bodies_.push_back(bi);
+}
+
+ColliderDesc PhysicsSystem::desc_for(const ColliderRec& c, const ColliderSpec& spec, const BodyRec& b) const {
+  ColliderDesc d;
+  d.shape = spec.shape;
+  const GameObject* obj = c.object.get();
+  const Pose own = pose_of(*obj);
+  const quat inv = glm::inverse(b.pose.rotation);
+  const vec3 local_pos = inv * (own.position - b.pose.position);
+  const quat local_rot = inv * own.rotation;
+  d.offset = local_pos + local_rot * spec.offset;
+  d.rotation = local_rot * spec.rotation;
+  d.is_trigger = c.component->is_trigger;
+  d.layer = std::clamp(obj->layer(), 0, layer_count - 1);
+  return d;
+}
+
+void PhysicsSystem::attach(uint32_t ci) {
+  ColliderRec& c = colliders_[ci];
+  GameObject* obj = c.object.get();
+  if (c.suspended || c.body >= 0 || !obj) return;
+  auto spec = c.component->spec(obj->transform().lossy_scale());
+  if (!spec) return;
+  const bool mesh = spec->shape.kind == ShapeKind::mesh;
+  int bi = mesh ? -1 : find_rigidbody_owner(*obj);
+  if (mesh) {
+    bi = new_body(*obj, nullptr, true);
+    const MeshData& m = *primitive_mesh(spec->mesh_kind);
+    std::vector<vec3> v;
+    v.reserve(m.positions.size());
+    for (const vec3& p : m.positions) v.push_back(p * spec->mesh_scale);
+    spec->shape = ColliderShape::mesh(std::move(v), m.indices);
+  } else if (bi < 0) {
+    bi = static_body_for(*obj);
+  }
+  BodyRec& b = bodies_[bi];
+  ColliderDesc d = desc_for(c, *spec, b);
+  d.user = user_of(ci);
+  c.id = world3d_.add_collider(b.id, d);
+  if (mesh) spec->shape.vertices.clear(), spec->shape.indices.clear();
+  c.spec = *spec;
+  c.offset = d.offset;
+  c.rotation = d.rotation;
+  c.layer = d.layer;
+  c.trigger = d.is_trigger;
+  c.body = bi;
+  b.colliders.push_back(ci);
+}
+
+void PhysicsSystem::detach(uint32_t ci) {
+  ColliderRec& c = colliders_[ci];
+  if (c.body < 0) return;
+  BodyRec& b = bodies_[c.body];
+  const int bi = c.body;
+  if (c.id) world3d_.remove_collider(c.id);
+  std::erase(b.colliders, ci);
+  c.body = -1;
+  c.id = {};
+  if (!b.rigidbody && b.colliders.empty()) drop_body(bi);
+}
+
+void PhysicsSystem::drop_collider(uint32_t ci) {
+  detach(ci);
+  ColliderRec& c = colliders_[ci];
+  collider_index_.erase(c.component);
+  const uint32_t gen = c.generation;
+  c = ColliderRec{};
+  c.generation = gen + 1 == 0 ? 1 : gen + 1;
+  free_colliders_.push_back(ci);
+}
+
+void PhysicsSystem::rehome_under(GameObject& root) {
+  std::vector<GameObject*> objs;
+  collect_subtree(root, objs);
+  for (GameObject* o : objs)
+    for (const auto& comp : o->components())
+      if (auto it = collider_index_.find(comp.get()); it != collider_index_.end()) {
+        detach(it->second);
+        attach(it->second);
+      }
+}
+
+// ---------------------------------------------------------------- component entry points
+
+void PhysicsSystem::add_collider(Collider& c) {
+  GameObject& obj = c.game_object();
+  if (collider_index_.contains(&c) || obj.is_destroy_pending() || !obj.active_in_hierarchy()) return;
+  uint32_t ci;
+  if (!free_colliders_.empty()) {
+    ci = free_colliders_.back();
+    free_colliders_.pop_back();
+  } else {
+    ci = uint32_t(colliders_.size());
+    colliders_.emplace_back();
+    colliders_.back().generation = 1;
+  }
+  ColliderRec& r = colliders_[ci];
+  r.alive = true;
+  r.component = &c;
+  r.object = obj.ref();
+  collider_index_[&c] = ci;
+  attach(ci);
+}
+
+void PhysicsSystem::remove_collider(Collider& c) {
+  if (auto it = collider_index_.find(&c); it != collider_index_.end()) drop_collider(it->second);
+}
+
+void PhysicsSystem::add_rigidbody(Rigidbody& rb) {
+  GameObject& obj = rb.game_object();
+  if (rigidbody_index_.contains(&rb) || obj.is_destroy_pending() || !obj.active_in_hierarchy()) return;
+  rigidbody_index_[&rb] = new_body(obj, &rb, false);
+  rehome_under(obj);
+}
+
+void PhysicsSystem::remove_rigidbody(Rigidbody& rb) {
+  auto it = rigidbody_index_.find(&rb);
+  if (it == rigidbody_index_.end()) return;
+  const int bi = it->second;
+  rigidbody_index_.erase(it);
+  std::vector<uint32_t> orphans = bodies_[bi].colliders;
+  drop_body(bi);
+  for (uint32_t ci : orphans) attach(ci);
+}
+
+BodyId PhysicsSystem::body_of(const Rigidbody& rb) const {
+  auto it = rigidbody_index_.find(&rb);
+  return it == rigidbody_index_.end() ? BodyId{} : bodies_[it->second].id;
+}
+
+void PhysicsSystem::rigidbody_changed(Rigidbody& rb) {
+  if (auto it = rigidbody_index_.find(&rb); it != rigidbody_index_.end())
+    apply_rigidbody_settings(bodies_[it->second]);
+}
+
+void PhysicsSystem::object_destroying(GameObject& obj) {
+  std::vector<GameObject*> objs;
+  collect_subtree(obj, objs);
+  for (size_t i = dolls_.size(); i-- > 0;)
+    for (GameObject* o : objs)
+      if (dolls_[i]->object.id() == o->id()) {
+        drop_doll(i, false);
+        break;
+      }
+  for (GameObject* o : objs)
+    for (const auto& comp : o->components()) {
+      if (auto it = collider_index_.find(comp.get()); it != collider_index_.end()) drop_collider(it->second);
+      if (box_index_.contains(comp.get())) remove_box_2d(static_cast<BoxCollider2D&>(*comp));
+    }
+  for (GameObject* o : objs)
+    for (const auto& comp : o->components())
+      if (auto it = rigidbody_index_.find(comp.get()); it != rigidbody_index_.end()) {
+        const int bi = it->second;
+        rigidbody_index_.erase(it);
+        drop_body(bi);
+      }
+}
+
+// ---------------------------------------------------------------- keeping the world in step
+
+void PhysicsSystem::apply_rigidbody_settings(BodyRec& b) {
+  const Rigidbody& rb = *b.rigidbody;
+  if (rb.mass != b.mass && rb.mass > 0) world3d_.set_mass(b.id, rb.mass);
+  if (rb.drag != b.drag || rb.angular_drag != b.angular_drag)
+    world3d_.set_drag(b.id, rb.drag, rb.angular_drag);
+  if (rb.use_gravity != b.use_gravity) world3d_.set_use_gravity(b.id, rb.use_gravity);
+  if (rb.freeze_rotation != b.freeze_rotation) world3d_.set_freeze_rotation(b.id, rb.freeze_rotation);
+  if (rb.is_kinematic != b.is_kinematic) world3d_.set_kinematic(b.id, rb.is_kinematic);
+  b.mass = rb.mass;
+  b.drag = rb.drag;
+  b.angular_drag = rb.angular_drag;
+  b.use_gravity = rb.use_gravity;
+  b.freeze_rotation = rb.freeze_rotation;
+  b.is_kinematic = rb.is_kinematic;
+}
+
+void PhysicsSystem::sync_body(BodyRec& b) {
+  const GameObject* obj = b.object.get();
+  if (!obj) return;
+  if (b.rigidbody) apply_rigidbody_settings(b);
+  const Pose now = pose_of(*obj);
+  if (same(now, b.pose)) return;
+  b.pose = now;
+  // Kinematic bodies sweep to the new pose so they push what they meet; anything else jumps.
+  if (b.rigidbody && b.rigidbody->is_kinematic)
+    world3d_.set_pose(b.id, now.position, now.rotation);
+  else
+    world3d_.teleport(b.id, now.position, now.rotation);
+}
+
+void PhysicsSystem::sync_collider(uint32_t ci) {
+  ColliderRec& c = colliders_[ci];
+  const GameObject* obj = c.object.get();
+  if (!obj || c.suspended) return;
+  if (c.body < 0) return attach(ci);
+  auto spec = c.component->spec(obj->transform().lossy_scale());
+  if (!spec || !(*spec == c.spec)) {
+    detach(ci);
+    return attach(ci);
+  }
+  if (!c.id) return;
+  const ColliderDesc d = desc_for(c, *spec, bodies_[c.body]);
+  if (d.offset != c.offset || d.rotation != c.rotation) {
+    world3d_.set_collider_local_pose(c.id, d.offset, d.rotation);
+    c.offset = d.offset;
+    c.rotation = d.rotation;
+  }
+  if (d.layer != c.layer) world3d_.set_collider_layer(c.id, c.layer = d.layer);
+  if (d.is_trigger != c.trigger) world3d_.set_collider_trigger(c.id, c.trigger = d.is_trigger);
+}
+
+void PhysicsSystem::sync_transforms() {
+  for (BodyRec& b : bodies_)
+    if (b.alive) sync_body(b);
+  for (uint32_t ci = 0; ci < colliders_.size(); ++ci)
+    if (colliders_[ci].alive) sync_collider(ci);
+}
+
+void PhysicsSystem::write_back() {
+  if (write_order_dirty_) {
+    write_order_.clear();
+    for (int i = 0; i < int(bodies_.size()); ++i)
+      if (bodies_[i].alive && bodies_[i].rigidbody) write_order_.push_back(i);
+    std::stable_sort(write_order_.begin(), write_order_.end(),
+                     [&](int a, int b) { return bodies_[a].depth < bodies_[b].depth; });
+    write_order_dirty_ = false;
+  }
+  for (int bi : write_order_) {
+    BodyRec& b = bodies_[bi];
+    GameObject* obj = b.object.get();
+    if (!b.alive || !obj || b.rigidbody->is_kinematic || world3d_.is_sleeping(b.id)) continue;
+    const Pose p = world3d_.pose(b.id);
+    obj->transform().set_position_and_rotation(p.position, p.rotation);
+    b.pose = pose_of(*obj);
+  }
+}
+
+void PhysicsSystem::fixed_step(World&, float dt) {
+  sync_transforms();
+  follow_animation();
+  for (BoxRec& b : boxes_)
+    if (b.alive) sync_box(b);
+  world3d_.step(dt);
+  write_back();
+  write_back_ragdolls();
+  const std::vector<ContactEvent> events = world3d_.events();
+  deliver(events);
+  world2d_.step();
+  deliver_2d();
+}
+
+// ---------------------------------------------------------------- contacts
+
+void PhysicsSystem::deliver(const std::vector<ContactEvent>& events) {
+  struct Side {
+    ObjectRef object;
+    ObjectRef body_object;
+  };
+  auto side_of = [&](const ColliderRec& c) {
+    Side s{c.object, {}};
+    if (c.body >= 0 && bodies_[c.body].rigidbody) s.body_object = bodies_[c.body].object;
+    return s;
+  };
+  for (const ContactEvent& e : events) {
+    const ColliderRec* ra = rec_of_user(e.user_a);
+    const ColliderRec* rb = rec_of_user(e.user_b);
+    if (!ra || !rb) continue;  // removed by an earlier hook
+    const Side a = side_of(*ra), b = side_of(*rb);
+    const auto hook = hook_for(e.kind, e.phase);
+    const bool collision = e.kind == ContactKind::collision;
+    auto send = [&](const Side& self, const Side& other, float sign) {
+      Contact k;
+      k.other = other.object;
+      k.other_body = other.body_object;
+      if (collision) {
+        k.point = e.point;
+        k.normal = e.normal * sign;
+      }
+      k.relative_velocity = e.relative_velocity * sign;
+      if (GameObject* o = self.object.get()) call_contact(*o, hook, k);
+      if (self.body_object.id() != self.object.id())
+        if (GameObject* o = self.body_object.get()) call_contact(*o, hook, k);
+    };
+    send(a, b, 1.0f);
+    send(b, a, -1.0f);
+  }
+}
+
+// ---------------------------------------------------------------- queries
+
+std::optional<RaycastHit> PhysicsSystem::raycast(vec3 origin, vec3 direction, float max_distance,
+                                                 uint32_t layer_mask, bool hit_triggers) {
+  if (synced_frame_ != world_.time().frame_count) {
+    sync_transforms();
+    synced_frame_ = world_.time().frame_count;
+  }
+  auto hit = world3d_.raycast(origin, direction, max_distance, layer_mask, hit_triggers);
+  if (!hit) return std::nullopt;
+  if (const ColliderRec* c = rec_of_user(hit->user))
+    return RaycastHit{c->object, c->component, hit->point, hit->normal, hit->distance};
+  // The nearest collider belongs to no live component (a ragdoll part whose object went): look past it.
+  auto all = raycast_all(origin, direction, max_distance, layer_mask, hit_triggers);
+  if (all.empty()) return std::nullopt;
+  return all.front();
+}
+
+std::vector<RaycastHit> PhysicsSystem::raycast_all(vec3 origin, vec3 direction, float max_distance,
+                                                   uint32_t layer_mask, bool hit_triggers) {
+  if (synced_frame_ != world_.time().frame_count) {
+    sync_transforms();
+    synced_frame_ = world_.time().frame_count;
+  }
+  std::vector<RaycastHit> out;
+  for (const RayHit& h : world3d_.raycast_all(origin, direction, max_distance, layer_mask, hit_triggers))
+    if (const ColliderRec* c = rec_of_user(h.user))
+      out.push_back({c->object, c->component, h.point, h.normal, h.distance});
+  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.distance < b.distance; });
+  return out;
+}
+
+std::vector<ObjectRef> PhysicsSystem::overlap_sphere(vec3 center, float radius, uint32_t layer_mask,
+                                                     bool hit_triggers) {
+  if (synced_frame_ != world_.time().frame_count) {
+    sync_transforms();
+    synced_frame_ = world_.time().frame_count;
+  }
+  std::vector<ObjectRef> out;
+  for (const OverlapHit& h : world3d_.overlap_sphere(center, radius, layer_mask, hit_triggers))
+    if (const ColliderRec* c = rec_of_user(h.user))
+      if (std::find(out.begin(), out.end(), c->object) == out.end()) out.push_back(c->object);
+  return out;
+}
+
+// ---------------------------------------------------------------- 2D boxes
+
+void PhysicsSystem::sync_box(BoxRec& b) {
+  const GameObject* obj = b.object.get();
+  if (!obj) return;
+  const BoxCollider2D& c = *b.component;
+  Frame2D f;
+  if (frame2d_) {
+    f = frame2d_(*obj);
+  } else {
+    f.center = vec2(obj->transform().position());
+    f.scale = vec2(obj->transform().lossy_scale());
+  }
+  world2d_.set_center(b.id, f.center + c.offset * f.scale);
+  world2d_.set_size(b.id, glm::abs(c.size * f.scale));
+  world2d_.set_trigger(b.id, c.is_trigger);
+  const Rigidbody2D* rb = obj->get_component<Rigidbody2D>();
+  world2d_.set_has_body(b.id, rb && rb->enabled() && rb->body_type != "static");
+}
+
+void PhysicsSystem::add_box_2d(BoxCollider2D& box) {
+  GameObject& obj = box.game_object();
+  if (box_index_.contains(&box) || obj.is_destroy_pending() || !obj.active_in_hierarchy()) return;
+  uint32_t bi;
+  if (!free_boxes_.empty()) {
+    bi = free_boxes_.back();
+    free_boxes_.pop_back();
+  } else {
+    bi = uint32_t(boxes_.size());
+    boxes_.emplace_back();
+  }
+  BoxRec& b = boxes_[bi];
+  b.alive = true;
+  b.generation = b.generation + 1 == 0 ? 1 : b.generation + 1;
+  b.component = &box;
+  b.object = obj.ref();
+  Box2DDesc d;
+  d.user = (uint64_t(b.generation) << 32) | bi;
+  b.id = world2d_.add_box(d);
+  box_index_[&box] = bi;
+  sync_box(b);
+}
+
+void PhysicsSystem::remove_box_2d(BoxCollider2D& box) {
+  auto it = box_index_.find(&box);
+  if (it == box_index_.end()) return;
+  BoxRec& b = boxes_[it->second];
+  world2d_.remove_box(b.id);
+  const uint32_t gen = b.generation;
+  b = BoxRec{};
+  b.generation = gen;
+  free_boxes_.push_back(it->second);
+  box_index_.erase(it);
+}
+
+std::optional<float> PhysicsSystem::distance_2d(const BoxCollider2D& a, const BoxCollider2D& b) {
+  auto ia = box_index_.find(&a), ib = box_index_.find(&b);
+  if (ia == box_index_.end() || ib == box_index_.end()) return std::nullopt;
+  sync_box(boxes_[ia->second]);
+  sync_box(boxes_[ib->second]);
+  return world2d_.distance(boxes_[ia->second].id, boxes_[ib->second].id);
+}
+
+void PhysicsSystem::deliver_2d() {
+  const std::vector<ContactEvent2D> events = world2d_.events();
+  auto object_of = [&](uint64_t user) -> ObjectRef {
+    const uint32_t i = uint32_t(user & 0xffffffffu);
+    if (i >= boxes_.size() || !boxes_[i].alive || boxes_[i].generation != uint32_t(user >> 32)) return {};
+    return boxes_[i].object;
+  };
+  for (const ContactEvent2D& e : events) {
+    const ObjectRef a = object_of(e.user_a), b = object_of(e.user_b);
+    if (!a || !b) continue;
+    const auto hook = hook_for(e.kind, e.phase);
+    auto body_of_obj = [](const ObjectRef& o) { return o->get_component<Rigidbody2D>() ? o : ObjectRef(); };
+    Contact ka, kb;
+    ka.other = b;
+    ka.other_body = body_of_obj(b);
+    kb.other = a;
+    kb.other_body = body_of_obj(a);
+    if (GameObject* o = a.get()) call_contact(*o, hook, ka);
+    if (GameObject* o = b.get()) call_contact(*o, hook, kb);
+  }
+}
+
+// ---------------------------------------------------------------- ragdolls
+
+PhysicsSystem::DollRec* PhysicsSystem::doll_of(const Ragdoll& doll) const {
+  for (const auto& d : dolls_)
+    if (d->component == &doll) return d.get();
+  return nullptr;
+}
+
+bool PhysicsSystem::ragdoll_initialised(const Ragdoll& doll) const {
+  return doll_of(doll) != nullptr;
+}
+
+bool PhysicsSystem::ragdoll_started(const Ragdoll& doll) const {
+  const DollRec* d = doll_of(doll);
+  return d && d->started;
+}
+
+namespace {
+
+struct PartInput {
+  int index;  // in Ragdoll::parts
+  GameObject* object;
+  uint32_t collider;
+  ColliderSpec spec;
+  int depth;
+  float volume;
+};
+
+// Nearest part ancestor among the placed ones, else the nearest placed part by centre distance.
+int choose_parent(const PartInput& p, const std::vector<PartInput>& placed, bool& by_hierarchy) {
+  for (const Transform* t = p.object->transform().parent(); t; t = t->parent())
+    for (size_t i = 0; i < placed.size(); ++i)
+      if (&placed[i].object->transform() == t) return by_hierarchy = true, int(i);
+  by_hierarchy = false;
+  int best = -1;
+  float best_d = 0;
+  const vec3 at = p.object->transform().transform_point(vec3(0));
+  for (size_t i = 0; i < placed.size(); ++i) {
+    const float d = glm::length(placed[i].object->transform().position() - at);
+    if (best < 0 || d < best_d) best = int(i), best_d = d;
+  }
+  return best;
+}
+
+}  // namespace
+
+bool PhysicsSystem::initialise_ragdoll(Ragdoll& doll) {
+  if (doll_of(doll)) return true;
+  std::vector<PartInput> inputs;
+  for (int i = 0; i < int(doll.parts.size()); ++i) {
+    GameObject* o = doll.parts[i].get();
+    if (!o || !o->active_in_hierarchy()) continue;
+    uint32_t ci = ~0u;
+    for (const auto& comp : o->components())
+      if (auto it = collider_index_.find(comp.get());
+          it != collider_index_.end() && !colliders_[it->second].suspended) {
+        ci = it->second;
+        break;
+      }
+    if (ci == ~0u) continue;
+    auto spec = colliders_[ci].component->spec(o->transform().lossy_scale());
+    if (!spec) continue;
+    if (spec->shape.kind == ShapeKind::mesh)
+      spec->shape = ColliderShape::box(colliders_[ci].component->local_half_extents() * spec->mesh_scale);
+    inputs.push_back({i, o, ci, *spec, depth_of(*o), shape_volume(spec->shape)});
+  }
+  if (inputs.empty()) {
+    world_.log().warning("Ragdoll on '" + doll.game_object().name() + "' has no part with a collider");
+    return false;
+  }
+  std::stable_sort(inputs.begin(), inputs.end(), [](const PartInput& a, const PartInput& b) {
+    return a.depth != b.depth ? a.depth < b.depth : a.volume > b.volume;
+  });
+  float total_volume = 0;
+  for (const auto& p : inputs) total_volume += p.volume;
+
+  auto rec = std::make_unique<DollRec>();
+  rec->component = &doll;
+  rec->object = doll.game_object().ref();
+  rec->rig_part.assign(doll.parts.size(), -1);
+  std::vector<RagdollPartDesc> descs;
+  std::vector<PartInput> placed;
+  for (const PartInput& p : inputs) {
+    RagdollPartDesc d;
+    d.name = p.object->name();
+    d.shape = p.spec.shape;
+    d.collider_offset = p.spec.offset;
+    d.collider_rotation = p.spec.rotation;
+    const Pose pose = pose_of(*p.object);
+    d.position = pose.position;
+    d.rotation = pose.rotation;
+    d.mass = std::max(0.1f, doll.total_mass * (total_volume > 0 ? p.volume / total_volume : 1.0f));
+    if (p.spec.shape.kind == ShapeKind::capsule) d.joint_axis = p.spec.rotation * vec3(0, 1, 0);
+    d.swing1 = d.swing2 = 40.0f;
+    d.twist = 25.0f;
+    d.layer = std::clamp(p.object->layer(), 0, layer_count - 1);
+    d.user = user_of(p.collider);
+    if (!placed.empty()) {
+      bool by_hierarchy = false;
+      d.parent = choose_parent(p, placed, by_hierarchy);
+      if (!by_hierarchy) {
+        const vec3 mine = pose.position + pose.rotation * p.spec.offset;
+        const PartInput& q = placed[d.parent];
+        const vec3 theirs =
+            q.object->transform().position() + q.object->transform().rotation() * q.spec.offset;
+        d.joint_anchor = (mine + theirs) * 0.5f;
+      }
+    }
+    rec->rig_part[p.index] = int(descs.size());
+    rec->part_objects.push_back(p.object->ref());
+    rec->suspended.push_back(p.collider);
+    descs.push_back(std::move(d));
+    placed.push_back(p);
+  }
+  for (uint32_t ci : rec->suspended) {
+    detach(ci);
+    colliders_[ci].suspended = true;
+  }
+  rec->rig = std::make_unique<RagdollRig>(world3d_, descs);
+  // The body's other colliders (a capsule for the agent, say) must not shove the parts apart.
+  std::vector<GameObject*> objs;
+  collect_subtree(doll.game_object(), objs);
+  for (const BodyRec& b : bodies_) {
+    if (!b.alive) continue;
+    if (std::find(objs.begin(), objs.end(), b.object.get()) == objs.end()) continue;
+    for (size_t i = 0; i < rec->rig->part_count(); ++i)
+      world3d_.set_bodies_collide(b.id, rec->rig->part_body(i), false);
+  }
+  dolls_.push_back(std::move(rec));
+  return true;
+}
+
+void PhysicsSystem::start_ragdoll(Ragdoll& doll, const std::vector<int>& hit_parts, vec3 impulse) {
+  if (!initialise_ragdoll(doll)) return;
+  DollRec& d = *doll_of(doll);
+  if (d.started) return;
+  follow_animation();
+  std::vector<int> hits;
+  for (int h : hit_parts)
+    if (h >= 0 && size_t(h) < d.rig_part.size() && d.rig_part[h] >= 0) hits.push_back(d.rig_part[h]);
+  d.rig->start(hits, impulse);
+  d.started = true;
+}
+
+void PhysicsSystem::follow_animation() {
+  for (auto& d : dolls_) {
+    if (d->started) continue;
+    for (size_t i = 0; i < d->part_objects.size(); ++i)
+      if (const GameObject* o = d->part_objects[i].get()) {
+        const Pose p = pose_of(*o);
+        d->rig->set_part_pose(i, p.position, p.rotation);
+      }
+  }
+}
+
+void PhysicsSystem::write_back_ragdolls() {
+  for (auto& d : dolls_) {
+    if (!d->started) continue;
+    for (size_t i = 0; i < d->part_objects.size(); ++i)
+      if (GameObject* o = d->part_objects[i].get()) {
+        const Pose p = d->rig->part_pose(i);
+        o->transform().set_position_and_rotation(p.position, p.rotation);
+      }
+  }
+}
+
+void PhysicsSystem::drop_doll(size_t index, bool reattach) {
+  std::unique_ptr<DollRec> d = std::move(dolls_[index]);
+  dolls_.erase(dolls_.begin() + std::ptrdiff_t(index));
+  d->rig.reset();
+  for (uint32_t ci : d->suspended) {
+    ColliderRec& c = colliders_[ci];
+    if (!c.alive) continue;
+    c.suspended = false;
+    if (reattach) attach(ci);
+  }
+}
+
+void PhysicsSystem::remove_ragdoll(Ragdoll& doll) {
+  for (size_t i = 0; i < dolls_.size(); ++i)
+    if (dolls_[i]->component == &doll) return drop_doll(i, true);
+}
+
+}  // namespace engine
