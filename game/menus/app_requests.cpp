@@ -1,6 +1,7 @@
 #include "game/menus/app_requests.h"
 
 #include "engine/core/world.h"
+#include "engine/platform/platform_system.h"
 
 namespace game {
 
@@ -16,12 +17,11 @@ void app_requests::open_url(engine::World& world, const std::string& url) {
     return;
   }
   opened_urls.push_back(url);
-  if (on_open_url) on_open_url(url);
+  if (engine::Platform* p = engine::find_platform(world)) p->open_url(url);
 }
 
 void app_requests::reset_statics() {
   on_quit = {};
-  on_open_url = {};
   quit_requested = false;
   opened_urls.clear();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// What the menus ask of the program itself: to quit, and to open a store or web link. The program
-// installs the handlers at start-up; without them (tests) the requests are only recorded.
+// What the menus ask of the program itself: to quit, and to open a store or web link (through the
+// platform, which checks it). The program installs the quit handler at start-up; tests read the record.
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,7 +13,6 @@ namespace game {
 
 struct app_requests {
   static inline std::function<void()> on_quit;
-  static inline std::function<void(const std::string&)> on_open_url;
   static inline bool quit_requested = false;
   static inline std::vector<std::string> opened_urls;
 

@@ -1,6 +1,7 @@
 #include "game/menus/main_menu.h"
 
 #include "engine/core/world.h"
+#include "engine/platform/platform_system.h"
 #include "engine/prefs/pref_store.h"
 #include "game/menus/app_requests.h"
 #include "game/menus/menu_ui.h"
@@ -58,6 +59,10 @@ void main_menu_1::start() {
   levels_unlocked = p.get_int("levels_unlocked");
   ads_obj = world().find_with_tag("ads_obj");
   choose_first_panel();
+  if (engine::Platform* device = engine::find_platform(world())) {
+    device->set_sleep_timeout(engine::sleep_never);
+    device->set_orientation(engine::ScreenOrientation::landscape_left);
+  }
   for (engine::GameObject* o : menu_ui::objects_with(world(), "show_values")) o->send_message("show");
   Hide_Banner();
   invoke("Show_Banner", 2);
