@@ -1,5 +1,7 @@
 #include "game/game_hooks.h"
 
+#include "game/menus/menu_hooks.h"
+#include "game/mission/mission_hooks.h"
 #include "game/register_game_types.h"
 
 namespace game {
@@ -8,6 +10,11 @@ engine::GameHooks make_game_hooks() {
   engine::GameHooks hooks;
   hooks.register_types = register_game_types;
   hooks.first_scene = "boot";
+  hooks.configure = [](engine::App& app) {
+    apply_mission_options(app);
+    apply_menu_options(app);
+  };
+  hooks.fill_summary = fill_mission_summary;
   return hooks;
 }
 

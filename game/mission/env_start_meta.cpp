@@ -7,10 +7,6 @@
 
 namespace game {
 
-void quad_material::describe(engine::StructInfo<quad_material>& s) {
-  s.field("color", &quad_material::color).field("texture", &quad_material::texture);
-}
-
 engine::vec4 env_start_meta::ambient_of(int s) const {
   if (s >= 0 && size_t(s) < ambient_color.size()) return ambient_color[size_t(s)];
   return world().render_settings().ambient_light;
@@ -65,11 +61,8 @@ void env_start_meta::apply_sky(int s) {
   if (s >= 0 && size_t(s) < skyboxes.size() && skyboxes[size_t(s)].set) {
     rs.sky = skyboxes[size_t(s)].sky;
     if (size_t(s) < Quads_materials.size()) {
-      const quad_material& m = Quads_materials[size_t(s)];
-      for (const engine::ObjectRef& q : quad) {
-        set_field(q.get(), "MeshRenderer", "color", {m.color.r, m.color.g, m.color.b, m.color.a});
-        set_field(q.get(), "MeshRenderer", "texture", m.texture);
-      }
+      for (const engine::ObjectRef& q : quad)
+        set_field(q.get(), "MeshRenderer", "texture", Quads_materials[size_t(s)]);
     }
   }
   rs.ambient_light = ambient_of(s);

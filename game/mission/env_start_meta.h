@@ -17,13 +17,6 @@ struct sky_material {
   engine::SkySettings sky;
 };
 
-// What a background quad looks like under one sky.
-struct quad_material {
-  engine::vec4 color{1, 1, 1, 1};
-  std::string texture;
-  static void describe(engine::StructInfo<quad_material>& s);
-};
-
 class env_start_meta : public engine::Component {
  public:
   enum class effects_type { random = 0, random_after = 1, public_seq = 2, seq = 3 };
@@ -33,7 +26,7 @@ class env_start_meta : public engine::Component {
   std::vector<engine::vec4> ambient_color;
   std::vector<int> public_seq_array;
   int random_after_no = 0;
-  std::vector<quad_material> Quads_materials;
+  std::vector<std::string> Quads_materials;  // texture of the background quads per sky
   effects_type start_effects_type = effects_type::random;
   float fog_intial_value = 0.002f;
   float fog_final_value = 0.003f;
