@@ -46,7 +46,7 @@ class PhysicsSystem final : public WorldSystem {
   void fixed_step(World& world, float dt) override;
   void object_destroying(GameObject& obj) override;
 
-  // --- queries; colliders moved by code since the last step are brought up to date first.
+  // --- queries; the first query of a frame brings colliders moved by code up to date.
   std::optional<RaycastHit> raycast(vec3 origin, vec3 direction, float max_distance = infinite_distance,
                                     uint32_t layer_mask = all_layers, bool hit_triggers = true);
   // Every hit along the ray, nearest first.

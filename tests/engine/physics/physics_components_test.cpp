@@ -89,6 +89,48 @@ TEST_F(PhysicsScene, DeactivatedOrDestroyedObjectsLeaveTheWorldAtOnce) {
   EXPECT_EQ(hit_name({0, 0, 0}, {0, 0, 1}), "behind");
 }
 
+TEST_F(PhysicsScene, MeshCollidersTakeTheirShapeFromTheMeshFilterOrTheirOwnMesh) {
+  struct Case {
+    const char* filter;  // MeshFilter mesh, or null for none
+    const char* mesh;    // the collider's own mesh
+    bool convex;
+    float scale;
+    float expected;  // ray distance from 5 units away along -z; < 0: no hit
+  };
+  const Case cases[] = {
+      {"sphere", "", false, 2.0f, 4.0f},      // radius 0.5 scaled by 2
+      {"cube", "sphere", false, 1.0f, 4.5f},  // the collider's own name wins
+      {"sphere", "", true, 1.0f, 4.5f},       // convex: the bounds
+      {nullptr, "", false, 1.0f, -1.0f},      // nothing to build from
+  };
+  const engine::TypeInfoBase* filter_type = world.registry().find("MeshFilter");
+  ASSERT_NE(filter_type, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.filter ? c.filter : "-") + "/" + c.mesh);
+    engine::GameObject& o = world.create_object("mesh");
+    o.transform().set_local_scale(vec3(c.scale));
+    if (c.filter) {
+      engine::Component& mf = world.add_component(o, *filter_type);
+      engine::LoadContext ctx;
+      filter_type->find_field("mesh")->read(c.filter, &mf, ctx);
+    }
+    auto& mc = world.add_component<engine::MeshCollider>(o);
+    mc.mesh = c.mesh;
+    mc.convex = c.convex;
+    ps->sync_transforms();
+    auto hit = ps->raycast({0.01f, 0.02f, -5}, {0, 0, 1});
+    if (c.expected < 0) {
+      EXPECT_FALSE(hit);
+      EXPECT_TRUE(f.logged("MeshCollider on 'mesh' has no mesh"));
+    } else {
+      ASSERT_TRUE(hit);
+      EXPECT_NEAR(hit->distance, c.expected, 0.03f);
+    }
+    world.destroy(o);
+    f.step();
+  }
+}
+
 TEST_F(PhysicsScene, ForcesMoveADynamicBodyAsPhysicsSays) {
   engine::GameObject& o = world.create_object("ball");
   world.add_component<engine::SphereCollider>(o);
