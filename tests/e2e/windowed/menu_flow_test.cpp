@@ -1,0 +1,114 @@
+// The game from launch to its mission in a real window: clicks go in as SDL mouse events through the
+// program's own window loop, on the buttons where the UI has laid them out.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/app/app.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/widgets/ui_system.h"
+#include "game/game_hooks.h"
+#include "game/mission/game_manager.h"
+#include "game/profile/game_data.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void push_mouse(Uint32 type, glm::ivec2 at) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.button.clicks = 1;
+  e.button.x = at.x;
+  e.button.y = at.y;
+  SDL_PushEvent(&e);
+}
+
+// Window pixels (y down) of the middle of a widget as the latest layout placed it.
+std::optional<glm::ivec2> centre_of(engine::App& app, const std::string& name) {
+  engine::GameObject* o = app.world().find(name);
+  auto* ui = app.world().find_system<engine::UiSystem>();
+  if (!o || !ui) return std::nullopt;
+  const engine::UiNode* node = ui->layout().find(o);
+  if (!node) return std::nullopt;
+  const engine::vec2 c = (node->min + node->max) * 0.5f;
+  return glm::ivec2(int(c.x), ui->screen_size().y - int(c.y));
+}
+
+struct Step {
+  const char* button;
+  const char* screenshot;  // taken before the click, once the screen has settled
+};
+
+TEST(WindowedMenus, ClicksFromConsentToTheMissionStartPanel) {
+  const fs::path dir = fs::temp_directory_path() / ("sky_menus_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const char* keep = std::getenv("SKY_MENU_SHOTS");  // a folder to keep the screenshots in
+  const fs::path shots = keep ? fs::path(keep) : dir;
+  fs::create_directories(shots);
+
+  engine::AppOptions options;
+  options.data_dir = SKY_TEST_DATA_DIR;
+  options.profile = dir / "profile.sqlite";
+  options.seconds = 120;
+  const std::vector<Step> steps = {
+      {"consent_agree", nullptr},          {"language_1", nullptr},
+      {"play_button", "main_menu.png"},    {"mission_1", nullptr},
+      {"level_1_open", "level_list.png"},  {"weapon_page_1_equip", "weapon_page.png"},
+      {"weapon_page_1_next", nullptr},
+  };
+  size_t next = 0;
+  long seen_at = -1, released_at = -1, arrived_at = -1;
+  std::vector<std::string> clicked;
+  engine::GameHooks hooks = game::make_game_hooks();
+  hooks.after_frame = [&](engine::App& app) {
+    const long frame = app.frame_count();
+    if (arrived_at < 0 && app.scenes().active_scene() == "assult_scene") arrived_at = frame;
+    if (arrived_at >= 0 && frame > arrived_at + 30) app.request_quit();
+    if (released_at >= 0 && frame < released_at + 2) return;  // let the click's panel settle
+    if (next >= steps.size()) return;
+    const std::optional<glm::ivec2> at = centre_of(app, steps[next].button);
+    if (!at) {
+      seen_at = -1;
+      return;
+    }
+    if (seen_at < 0) seen_at = frame;
+    if (frame == seen_at + 10) {
+      if (const char* shot = steps[next].screenshot)
+        app.systems().get<engine::RenderSystem>()->save_screenshot((shots / shot).string());
+      push_mouse(SDL_MOUSEBUTTONDOWN, *at);
+    }
+    if (frame == seen_at + 12) {
+      push_mouse(SDL_MOUSEBUTTONUP, *at);
+      clicked.push_back(steps[next].button);
+      released_at = frame;
+      seen_at = -1;
+      ++next;
+    }
+  };
+  engine::App app(options, hooks);
+  ASSERT_EQ(app.run(), 0);
+
+  EXPECT_EQ(clicked.size(), steps.size());
+  ASSERT_GE(arrived_at, 0) << "never reached the mission; last click: "
+                           << (clicked.empty() ? "none" : clicked.back());
+  EXPECT_EQ(app.scenes().active_scene(), "assult_scene");
+  EXPECT_EQ(game::GameManager::level_no, 1);
+  EXPECT_EQ(app.prefs().get_int("weapon_sel_1"), 1);
+  EXPECT_EQ(app.prefs().get_int("consent_taken_or_not"), 2);
+  EXPECT_EQ(app.world().time().time_scale, 0.f) << "the mission waits at its start panel";
+  for (const char* shot : {"main_menu.png", "level_list.png", "weapon_page.png"})
+    EXPECT_TRUE(fs::exists(shots / shot)) << shot;
+  fs::remove_all(dir);
+}
+
+}  // namespace
