@@ -5,12 +5,15 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/app/app.h"
+#include "engine/prefs/pref_store.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/widgets/ui_system.h"
 #include "game/game_hooks.h"
@@ -61,9 +64,9 @@ TEST(WindowedMenus, ClicksFromConsentToTheMissionStartPanel) {
   options.profile = dir / "profile.sqlite";
   options.seconds = 120;
   const std::vector<Step> steps = {
-      {"consent_agree", nullptr},          {"language_1", nullptr},
-      {"play_button", "main_menu.png"},    {"mission_1", nullptr},
-      {"level_1_open", "level_list.png"},  {"weapon_page_1_equip", "weapon_page.png"},
+      {"consent_agree", nullptr},         {"language_1", nullptr},
+      {"play_button", "main_menu.png"},   {"mission_1", nullptr},
+      {"level_1_open", "level_list.png"}, {"weapon_page_1_equip", "weapon_page.png"},
       {"weapon_page_1_next", nullptr},
   };
   size_t next = 0;
@@ -108,6 +111,41 @@ TEST(WindowedMenus, ClicksFromConsentToTheMissionStartPanel) {
   EXPECT_EQ(app.world().time().time_scale, 0.f) << "the mission waits at its start panel";
   for (const char* shot : {"main_menu.png", "level_list.png", "weapon_page.png"})
     EXPECT_TRUE(fs::exists(shots / shot)) << shot;
+  fs::remove_all(dir);
+}
+
+// The time from launch until the main menu takes clicks, with the boot bar set to 0 s and consent
+// already given, so it is the launch's own cost: printed for the record, not judged here.
+TEST(WindowedMenus, LaunchToInteractiveMainMenu) {
+  const fs::path dir = fs::temp_directory_path() / ("sky_menus_launch_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  {
+    engine::Log log;
+    auto prefs = engine::open_pref_store(dir / "profile.sqlite", log);
+    prefs->set_int("consent_taken_or_not", 2);
+    prefs->set_int("language_selected", 1);
+    prefs->set_float("fake_loading_time_factor", 0.f);
+  }
+  const auto launch = std::chrono::steady_clock::now();
+  engine::AppOptions options;
+  options.data_dir = SKY_TEST_DATA_DIR;
+  options.profile = dir / "profile.sqlite";
+  options.seconds = 60;
+  double interactive_after = -1;
+  long frames = 0;
+  engine::GameHooks hooks = game::make_game_hooks();
+  hooks.after_frame = [&](engine::App& app) {
+    if (app.scenes().active_scene() == "main_menu" && centre_of(app, "play_button")) {
+      interactive_after = std::chrono::duration<double>(std::chrono::steady_clock::now() - launch).count();
+      frames = app.frame_count();
+      app.request_quit();
+    }
+  };
+  engine::App app(options, hooks);
+  ASSERT_EQ(app.run(), 0);
+  ASSERT_GT(interactive_after, 0);
+  std::printf("launch to interactive main menu: %.3f s (%ld frames, boot bar 0 s)\n", interactive_after,
+              frames);
   fs::remove_all(dir);
 }
 
