@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "game/hud/ui_access.h"
+#include "game/menus/main_menu.h"
 #include "game/mission/enemy_spawner.h"
 #include "game/mission/game_manager.h"
 #include "game/mission/game_starter.h"
@@ -132,7 +133,7 @@ void InGameGUI::show_ads() {
 }
 
 bool InGameGUI::country_allows_ads() {
-  return world().prefs().get_string("which_country") != "Pakistan";
+  return world().prefs().get_string("which_country") != "Pakistan" || main_menu_1::ignore_country;
 }
 
 void InGameGUI::to_main_camera(const char* message) {
@@ -194,6 +195,7 @@ void InGameGUI::next_button_pressed() {
   game_data::is_game_end = false;
   set_shown(loading_obj, true);
   if (loading_obj) loading_obj->send_message("start_loading", "main_menu");
+  GameManager1::make_weapon_selection = true;
 }
 
 void InGameGUI::open_store(int tab) {

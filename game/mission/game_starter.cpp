@@ -6,6 +6,7 @@
 #include "engine/prefs/pref_store.h"
 #include "game/hud/in_game_gui.h"
 #include "game/hud/ui_access.h"
+#include "game/menus/main_menu.h"
 #include "game/mission/array_start_pos.h"
 #include "game/mission/game_manager.h"
 
@@ -102,7 +103,7 @@ void game_starter::start() {
 
 void game_starter::maybe_show_start_ad() {
   engine::PrefStore& prefs = world().prefs();
-  const bool country_ok = prefs.get_string("which_country") != "Pakistan";
+  const bool country_ok = prefs.get_string("which_country") != "Pakistan" || main_menu_1::ignore_country;
   if (country_ok && !once_called && ads_released && ads_obj && prefs.get_int("Playing_first_time", 0) == 0)
     ads_obj->send_message("show_nimbo_ad_dev");
 }

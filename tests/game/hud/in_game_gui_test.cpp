@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/hud/ui_access.h"
+#include "game/menus/main_menu.h"
 #include "game/mission/game_manager.h"
 #include "game/profile/game_data.h"
 #include "tests/game/mission/mission_world.h"
@@ -130,6 +131,7 @@ TEST(InGameGUI, NextFromLevelFourLeavesLevelFiveBeforeTheMenuLoads) {
   EXPECT_TRUE(f.loading->active_self());
   ASSERT_EQ(f.loading_probe->count("start_loading"), 1);
   EXPECT_EQ(*f.loading_probe->first("start_loading")->arg.get_if<std::string>(), "main_menu");
+  EXPECT_TRUE(game::GameManager1::make_weapon_selection);
 }
 
 struct PauseCase {
@@ -189,6 +191,16 @@ TEST(InGameGUI, DuckButtonReachesThePlayer) {
   Probe& player = f.probe_object("player", "Player");
   f.gui->Duck_Pressed();
   EXPECT_EQ(player.count("DuckBehavior"), 1);
+}
+
+TEST(InGameGUI, CountryCheckIsBypassedByTheTestingSwitch) {
+  HudWorld f;
+  Probe& ads = f.probe_object("ads", "ads_obj");
+  f.prefs.set_string("which_country", "Pakistan");
+  f.gui->ads_obj = ads.game_object();
+  game::main_menu_1::ignore_country = true;
+  f.gui->paused_btn_pressed();
+  EXPECT_EQ(ads.count("start_ad"), 1);
 }
 
 }  // namespace

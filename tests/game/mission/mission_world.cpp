@@ -56,6 +56,7 @@ void register_types(engine::Registry& r) {
   game::register_profile_types(r);
   game::register_mission_types(r);
   game::register_hud_types(r);
+  game::register_menus_types(r);  // class-wide switches the HUD reads
   r.add<Probe>("Probe");
   if (!r.find("Text")) r.add<StubText>("Text");
   if (!r.find("Image")) r.add<StubImage>("Image");
