@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/anim/anim_system.h"
 #include "engine/register_engine_types.h"
 
 namespace engine {
@@ -50,7 +51,8 @@ App::~App() {
 
 int App::check_data() {
   DataLoader loader(registry_, options_.data_dir);
-  const std::vector<std::string> problems = loader.check_all();
+  std::vector<std::string> problems = loader.check_all();
+  for (std::string& p : check_anim_data(options_.data_dir)) problems.push_back(std::move(p));
   for (const std::string& p : problems) std::cerr << p << '\n';
   if (problems.empty()) {
     std::cout << "data ok: " << options_.data_dir.string() << '\n';

@@ -1,0 +1,545 @@
+#!/usr/bin/env python3
+"""Writes assets/scenes/boot.json and assets/scenes/main_menu.json (1280x720 landscape menus)."""
+import json
+import sys
+from pathlib import Path
+
+ROOT = Path(sys.argv[1] if len(sys.argv) > 1 else ".")
+
+BG = [0.07, 0.09, 0.08, 1]
+PANEL = [0.11, 0.14, 0.12, 0.94]
+PANEL_LIGHT = [0.17, 0.21, 0.18, 0.96]
+STRIP = [0.05, 0.06, 0.05, 0.85]
+AMBER = [0.98, 0.68, 0.12, 1]
+GREEN = [0.33, 0.62, 0.25, 1]
+RED = [0.78, 0.22, 0.16, 1]
+STEEL = [0.36, 0.42, 0.44, 1]
+DARK = [0.03, 0.04, 0.03, 1]
+WHITE = [0.95, 0.95, 0.92, 1]
+GREY = [0.62, 0.66, 0.62, 1]
+SHADE = [0, 0, 0, 0.72]
+
+
+def rect(pos=(0, 0), size=(100, 100), amin=(0.5, 0.5), amax=None, pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchor_min": list(amin), "anchor_max": list(amax or amin),
+            "pivot": list(pivot), "anchored_position": list(pos), "size_delta": list(size)}
+
+
+def full(inset=0):
+    return rect((0, 0), (-2 * inset, -2 * inset), (0, 0), (1, 1))
+
+
+def image(color, raycast=False, **extra):
+    d = {"type": "Image", "color": color, "raycast_target": raycast}
+    d.update(extra)
+    return d
+
+
+def text(s, size=28, color=WHITE, align="middle_center", bold=True):
+    return {"type": "Text", "text": s, "font_size": size, "color": color, "alignment": align, "wrap": True,
+            "bold": bold}
+
+
+def obj(oid, comps, children=None, active=True, name=None, tag=None):
+    o = {"id": oid, "name": name or oid, "components": comps}
+    if not active:
+        o["active"] = False
+    if tag:
+        o["tag"] = tag
+    if children:
+        o["children"] = children
+    return o
+
+
+def ref(oid):
+    return {"ref": oid}
+
+
+def act(target, call, **arg):
+    a = {"target": ref(target), "call": call}
+    a.update(arg)
+    return a
+
+
+def label(oid, s, size=28, color=WHITE, pos=(0, 0), dims=None, amin=(0.5, 0.5), align="middle_center",
+          active=True):
+    r = full() if dims is None else rect(pos, dims, amin)
+    return obj(oid, [r, text(s, size, color, align)], active=active)
+
+
+def button(oid, caption, actions, pos, size, color=AMBER, amin=(0.5, 0.5), font=30, text_color=DARK,
+           active=True, children=None, key=None):
+    b = {"type": "Button", "on_click": actions, "pressed_color": [0.75, 0.75, 0.7, 1]}
+    if key:
+        b["key"] = key
+    kids = [label(oid + "_text", caption, font, text_color)] if caption else []
+    kids += children or []
+    return obj(oid, [rect(pos, size, amin), image(color, True), b], kids, active=active)
+
+
+def switch(oid, show=(), hide=()):
+    return obj(oid, [{"type": "panel_switch", "show": [ref(s) for s in show], "hide": [ref(h) for h in hide]}])
+
+
+def back_button(oid, actions):
+    return button(oid, "BACK", actions, (90, -50), (150, 60), STEEL, (0, 1), 26, WHITE, key="Escape")
+
+
+def coin_badge(oid):
+    # The coin count in the top right corner; its weapon_grade fills it whenever the badge appears.
+    return obj(oid, [rect((-40, 0), (230, 56), (1, 0.5), pivot=(1, 0.5)), image([0, 0, 0, 0.55]),
+                     {"type": "weapon_grade", "coins_text": ref(oid + "_count")}],
+               [obj(oid + "_coin", [rect((30, 0), (34, 34), (0, 0.5)), image(AMBER)]),
+                obj(oid + "_count", [rect((20, 0), (-70, 0), (0, 0), (1, 1)), text("0", 30, WHITE)])])
+
+
+def title_bar(oid, caption, coins_id=None):
+    kids = [label(oid + "_title", caption, 40, AMBER)]
+    if coins_id:
+        kids.append(coin_badge(coins_id))
+    return obj(oid, [rect((0, -50), (0, 100), (0, 1), (1, 1)), image(STRIP)], kids)
+
+
+def popup(pid, title, body, buttons, active=False):
+    return obj(pid, [full(), image(SHADE, True)], [
+        obj(pid + "_box", [rect((0, 0), (760, 400)), image(PANEL_LIGHT)], [
+            label(pid + "_title", title, 40, AMBER, (0, -55), (700, 60), (0.5, 1)),
+            label(pid + "_body", body, 26, WHITE, (0, 20), (680, 120)),
+        ] + buttons)], active=active)
+
+
+# ----------------------------------------------------------------------------------------------- boot
+
+def boot_scene():
+    consent = obj("consent_dialog", [full(), image(SHADE, True)], [
+        obj("consent_box", [rect((0, 0), (820, 460)), image(PANEL_LIGHT)], [
+            label("consent_title", "BEFORE YOU PLAY", 42, AMBER, (0, -60), (760, 70), (0.5, 1)),
+            label("consent_body",
+                  "Sky Marksman keeps your progress, coins and settings on this device and shows ads "
+                  "from our partners to stay free. Tap AGREE to accept our terms and privacy policy.",
+                  26, WHITE, (0, 20), (720, 200)),
+            button("consent_agree", "AGREE", [act("boot", "yes_consent", int=1)], (0, 80), (300, 80),
+                   GREEN, (0.5, 0), 34, WHITE, key="Return"),
+        ])])
+    bar = obj("boot_bar_frame", [rect((0, 120), (900, 34), (0.5, 0)), image([0, 0, 0, 0.8])], [
+        obj("boot_bar", [full(4), image(AMBER, fill_method="horizontal", fill_amount=0),
+                         {"type": "fake_loading", "buttonToLoad": ref("boot_bar"),
+                          "preloadingscene_script": {"ref": "boot", "component": "preloadingscene"}}]),
+    ])
+    loading = obj("boot_loading_panel", [full()], [
+        bar, label("boot_loading_caption", "LOADING", 30, GREY, (0, 190), (600, 50), (0.5, 0))], active=False)
+    canvas = obj("boot_canvas", [{"type": "Canvas", "reference_resolution": [1280, 720], "sort_order": 0},
+                                 full()], [
+        obj("boot_background", [full(), image(BG)]),
+        obj("boot_stripe", [rect((0, 40), (0, 180), (0, 0.5), (1, 0.5)), image([0.12, 0.15, 0.12, 1])]),
+        label("boot_title", "SKY MARKSMAN", 96, AMBER, (0, 60), (1100, 130)),
+        label("boot_subtitle", "GUNSHIP SNIPER", 34, WHITE, (0, -30), (800, 50)),
+        loading, consent])
+    survivors = obj("survivors", [], [
+        obj("ads", [{"type": "infinite_object"}], tag="ads_obj"),
+        obj("date_checker", [])])
+    boot = obj("boot", [{"type": "preloadingscene", "loading_panel": ref("boot_loading_panel"),
+                         "dialog": ref("consent_dialog"), "ads_obj": ref("ads"),
+                         "date_checker": ref("date_checker")}])
+    camera = obj("boot_camera", [{"type": "Camera", "clear_flags": "color", "background_color": BG}],
+                 tag="MainCamera")
+    return {"objects": [boot, camera, survivors, canvas]}
+
+
+# ------------------------------------------------------------------------------------------ main menu
+
+LANGUAGES = ["English", "中文", "Türkçe", "Русский", "العربية", "Español", "Tiếng Việt", "Bahasa Indonesia",
+             "日本語"]
+WEAPONS = [
+    # name, price (the first weapon is free), description, shown bars, colour
+    ("M4 ASSAULT", 0, "Fast and steady: the gunship's standard rifle.", (0.4, 0.6, 0.6, 0.4), STEEL),
+    ("SR-25 MARKSMAN", 150, "Heavier rounds that drop a soldier in one hit.", (0.7, 0.4, 0.5, 0.7),
+     [0.42, 0.36, 0.26, 1]),
+    ("M82 ANTI-MATERIEL", 400, "Tears through humvees and helicopters.", (1.0, 0.3, 0.4, 1.0),
+     [0.25, 0.3, 0.22, 1]),
+]
+# Prices of upgrade steps 2 and 3 (step 1 comes with the weapon), by weapon.
+UPGRADE_PRICES = {1: [0, 0, 60, 120], 2: [0, 0, 100, 200], 3: [0, 0, 160, 320]}
+STATS = [("clipsize", "GUN CLIPSIZE"), ("damage", "GUN DAMAGE"), ("stability", "GUN STABILITY"), ("zoom", "ZOOM")]
+
+
+def main_panel():
+    def small(oid, cap, actions, pos, color=STEEL, size=(260, 74), font=28):
+        return button(oid, cap, actions, pos, size, color, font=font, text_color=WHITE)
+    buttons = [
+        button("play_button", "PLAY", [act("menu", "play_btn_presssed"), act("show_missions", "switch_panels")],
+               (0, -20), (380, 110), AMBER, font=52, key="Return"),
+        small("settings_button", "SETTINGS", [act("menu", "setting_btn_pressed")], (-300, -160)),
+        small("store_button", "STORE", [act("menu", "store_open")], (0, -160)),
+        small("rate_button", "RATE US", [act("menu", "show_pop_up")], (300, -160)),
+        small("more_games_button", "MORE GAMES", [act("menu", "more_game_pressed")], (-150, -250), PANEL_LIGHT,
+              (260, 64), 24),
+        small("language_button", "LANGUAGES", [act("menu", "language_change")], (150, -250), PANEL_LIGHT,
+              (260, 64), 24),
+        button("exit_button", "EXIT", [act("ask_exit", "switch_panels")], (-80, -50), (130, 60), RED, (1, 1),
+               26, WHITE, key="Escape"),
+        button("privacy_button", "PRIVACY", [act("menu", "privacy")], (90, 110), (150, 44), [0, 0, 0, 0.4],
+               (0, 0), 20, GREY),
+    ]
+    badge = coin_badge("main_coins")
+    badge["components"][0] = rect((30, -50), (230, 56), (0, 1), pivot=(0, 0.5))
+    return obj("main_menu_panel", [full()], [badge] + buttons)
+
+
+def decorations():
+    return [
+        obj("menu_title", [rect((0, -110), (1000, 120), (0.5, 1)), text("SKY MARKSMAN", 92, AMBER)]),
+        obj("menu_subtitle", [rect((0, -185), (800, 40), (0.5, 1)), text("GUNSHIP SNIPER", 28, GREY)]),
+        obj("gunship", [rect((-360, 40), (300, 90)), image([0.16, 0.2, 0.17, 1])], [
+            obj("gunship_rotor", [rect((0, 70), (420, 10)), image([0.2, 0.24, 0.2, 1])]),
+            obj("gunship_tail", [rect((-230, 10), (200, 26)), image([0.16, 0.2, 0.17, 1])]),
+            obj("gunship_glass", [rect((110, 10), (70, 40)), image([0.45, 0.6, 0.65, 0.9])]),
+        ]),
+    ]
+
+
+def adv_strip():
+    return obj("adv_panel", [rect((0, 0), (0, 70), (0, 0), (1, 0), (0.5, 0)), image(STRIP)], [
+        label("adv_text", "MORE ACTION FROM OUR STUDIO", 24, GREY, (-120, 0), (700, 60)),
+        button("adv_open", "OPEN", [act("menu", "open_more_games1")], (330, 0), (150, 50), GREEN, font=24,
+               text_color=WHITE),
+    ])
+
+
+def languages_panel():
+    kids = [title_bar("languages_bar", "LANGUAGES")]
+    for i, name in enumerate(LANGUAGES):
+        col, row = i % 3, i // 3
+        kids.append(button(f"language_{i + 1}", name, [act("menu", "language_selection_panel", int=i + 1)],
+                           (-330 + 330 * col, 120 - 130 * row), (300, 100), PANEL_LIGHT, font=32,
+                           text_color=WHITE))
+    return obj("languages_panel", [full(), image(BG, True)], kids, active=False)
+
+
+def settings_panel():
+    rows = [("SENSITIVITY", "sensitivity_btn_click", "sensitivity_tick", ["LOW", "MEDIUM", "HIGH"]),
+            ("SOUND", "sound_btn_click", "sound_tick", ["OFF", "LOW", "HIGH"]),
+            ("MUSIC", "music_btn_click", "music_tick", ["OFF", "LOW", "HIGH"])]
+    box = []
+    for r, (caption, call, tick, steps) in enumerate(rows):
+        y = 150 - 150 * r
+        box.append(label(f"{tick}_caption", caption, 32, AMBER, (-390, y), (280, 60), align="middle_left"))
+        for n, step in enumerate(steps):
+            box.append(button(f"{tick}_{n}", step, [act("menu", call, int=n)], (-60 + 230 * n, y), (200, 80),
+                              PANEL_LIGHT, font=26, text_color=WHITE,
+                              children=[obj(f"{tick}_{n}_on", [rect((0, 4), (0, 8), (0, 0), (1, 0), (0.5, 0)),
+                                                                image(AMBER)])]))
+    kids = [title_bar("settings_bar", "SETTINGS"),
+            obj("settings_box", [rect((0, -40), (1100, 480)), image(PANEL)], box),
+            back_button("settings_back", [act("menu", "back_of_setting_pressed")])]
+    return obj("setting_menu_panel", [full(), image(BG, True)], kids, active=False)
+
+
+def mission_card(m):
+    name = ["DESERT STORM", "MOUNTAIN STRIKE"][m]
+    levels = f"LEVELS {20 * m + 1} - {20 * m + 20}"
+    return button(f"mission_{m + 1}", None,
+                  [act("menu", "mission_btn_pressed", int=m), act(f"show_levels_{m + 1}", "switch_panels")],
+                  (-260 + 520 * m, -30), (440, 400), [0.2, 0.25, 0.2, 1] if m == 0 else [0.2, 0.22, 0.27, 1],
+                  children=[
+                      obj(f"mission_{m + 1}_art", [rect((0, 60), (400, 220)),
+                                                    image([0.55, 0.45, 0.3, 1] if m == 0 else [0.45, 0.5, 0.55, 1])]),
+                      label(f"mission_{m + 1}_name", f"MISSION {m + 1}", 38, AMBER, (0, -90), (400, 50)),
+                      label(f"mission_{m + 1}_sub", name + "  -  " + levels, 22, WHITE, (0, -140), (420, 40)),
+                      obj(f"mission_{m + 1}_open", [rect((0, 175), (140, 36)), image(GREEN)],
+                          [label(f"mission_{m + 1}_open_text", "OPEN", 22, WHITE)]),
+                      obj(f"mission_{m + 1}_locked", [full(), image(SHADE, True)],
+                          [label(f"mission_{m + 1}_lock_text", "LOCKED LEVEL\nWIN LEVEL 20 TO OPEN", 30, GREY)],
+                          active=False),
+                  ])
+
+
+def mission_panel():
+    lock = {"type": "mission_sel_locking", "mission_locked": [ref("mission_1_locked"), ref("mission_2_locked")],
+            "mission_unlocked": [ref("mission_1_open"), ref("mission_2_open")]}
+    kids = [label("missions_caption", "CHOOSE YOUR MISSION", 34, WHITE, (0, 220), (800, 50)),
+            mission_card(0), mission_card(1),
+            back_button("missions_back", [act("menu", "back_of_level_selection_pressed")])]
+    return obj("mission_selection_panel", [full(), lock], kids)
+
+
+def level_button(n):
+    bid = f"level_{n}"
+    return obj(bid, [rect((220 * ((n - 1) % 20), 0), (180, 180), (0, 0.5)),
+                     {"type": "BoxCollider2D", "size": [180, 180], "is_trigger": True},
+                     {"type": "Rigidbody2D", "body_type": "kinematic", "gravity_scale": 0}], [
+        button(f"{bid}_open", None, [act("menu", "level_btn_pressed", int=n)], (0, 0), (180, 180), PANEL_LIGHT,
+               children=[label(f"{bid}_number", str(n), 64, AMBER, (0, 14), (170, 90)),
+                         label(f"{bid}_caption", "LEVEL", 22, GREY, (0, -52), (170, 36))]),
+        obj(f"{bid}_locked", [rect((0, 0), (180, 180)), image([0.08, 0.09, 0.08, 1], True)], [
+            label(f"{bid}_lock_number", str(n), 48, [0.3, 0.32, 0.3, 1], (0, 20), (170, 70)),
+            label(f"{bid}_lock_caption", "LOCKED", 22, [0.45, 0.45, 0.42, 1], (0, -50), (170, 36))]),
+    ])
+
+
+def level_list(m):
+    lid = f"level_list_{m + 1}"
+    numbers = range(20 * m + 1, 20 * m + 21)
+    # The strip's left edge sits at the view's centre less half a button, so level 1 starts centred.
+    content = obj(f"{lid}_content", [rect((0, 0), (20 * 220, 200), (0.5, 0.5), pivot=(0, 0.5))],
+                  [level_button(n) for n in numbers])
+    view = obj(f"{lid}_view", [rect((0, -30), (0, 260), (0, 0.5), (1, 0.5)), image([0, 0, 0, 0.35], True),
+                               {"type": "ScrollRect", "content": ref(f"{lid}_content"), "vertical": False,
+                                "inertia": False, "movement_type": "unrestricted",
+                                "on_begin_drag": [act(lid, "StartDrag")], "on_end_drag": [act(lid, "EndDrag")]}],
+               [content,
+                obj(f"{lid}_mid", [rect((0, 0), (20, 20)),
+                                   {"type": "BoxCollider2D", "size": [20, 20], "is_trigger": True}])])
+    comps = [full(),
+             {"type": "level_selection_locking",
+              "unlocked_levels": [None] + [ref(f"level_{n}_open") for n in numbers],
+              "locked_levels": [None] + [ref(f"level_{n}_locked") for n in numbers]},
+             {"type": "levelSelection_Scroll", "panel": ref(f"{lid}_content"), "center": ref(f"{lid}_mid"),
+              "bttn": [ref(f"level_{n}") for n in numbers],
+              "unlocked": [None] * (20 * m + 1) + [ref(f"level_{n}") for n in numbers],
+              "mid_coll": ref(f"{lid}_mid")}]
+    kids = [label(f"{lid}_caption", f"MISSION {m + 1}  -  LEVEL SELECTION", 34, WHITE, (0, 190), (900, 50)),
+            view,
+            label(f"{lid}_hint", "SWIPE TO BROWSE, TAP AN OPEN LEVEL", 22, GREY, (0, -230), (900, 40)),
+            back_button(f"{lid}_back", [act(f"back_to_missions_{m + 1}", "switch_panels")])]
+    return obj(lid, comps, kids, active=False)
+
+
+def level_panel():
+    kids = [title_bar("header_panel", "LEVEL SELECTION", "levels_coins"), mission_panel(), level_list(0),
+            level_list(1)]
+    return obj("level_selection_panel", [full(), image(BG, True)], kids, active=False)
+
+
+def gun_art(gid, color, scale):
+    w = 300 + 120 * scale
+    return obj(gid, [rect((-200, 60), (w, 150))], [
+        obj(gid + "_stock", [rect((-w / 2 - 40, -6), (100, 56)), image(color)]),
+        obj(gid + "_body", [rect((0, 0), (w, 46)), image(color)]),
+        obj(gid + "_barrel", [rect((w / 2 + 60, 8), (140 + 50 * scale, 14)), image([0.2, 0.2, 0.2, 1])]),
+        obj(gid + "_grip", [rect((-40, -55), (34, 70)), image([0.15, 0.15, 0.15, 1])]),
+        obj(gid + "_mag", [rect((40, -60), (44, 80)), image([0.15, 0.15, 0.15, 1])]),
+        obj(gid + "_scope", [rect((0, 45), (160 + 40 * scale, 30)), image([0.1, 0.1, 0.1, 1])]),
+    ])
+
+
+def weapon_page(n):
+    name, price, desc, bars, color = WEAPONS[n - 1]
+    pid = f"weapon_page_{n}"
+    stat_rows = []
+    for i, (key, cap) in enumerate(STATS):
+        y = 60 - 50 * i
+        stat_rows += [label(f"{pid}_{key}_caption", cap, 20, GREY, (210, y), (200, 30), align="middle_left"),
+                      obj(f"{pid}_{key}_bar", [rect((395, y), (170, 16)), image([0, 0, 0, 0.6])], [
+                          obj(f"{pid}_{key}_fill", [full(2), image(AMBER, fill_method="horizontal",
+                                                                   fill_amount=bars[i])])])]
+    equip = obj(f"{pid}_buttons", [rect((0, -180), (600, 90)),
+                                   {"type": "equip_weapon_buttons", "equip_btn_obj": ref(f"{pid}_equip"),
+                                    "equiped_btn_obj": ref(f"{pid}_equipped"), "play_button": ref(f"{pid}_next")}], [
+        button(f"{pid}_equip", "EQUIP", [act(f"{pid}_buttons", "btn_equip")], (-150, 0), (240, 72), STEEL, font=30,
+               text_color=WHITE),
+        obj(f"{pid}_equipped", [rect((-150, 0), (240, 72)), image([0.2, 0.3, 0.2, 1])],
+            [label(f"{pid}_equipped_text", "EQUIPED", 28, GREEN)]),
+        button(f"{pid}_next", "NEXT", [act("Weapon_Selection", "next_pressed")], (150, 0), (240, 72), AMBER,
+               font=34, key="Return"),
+    ])
+    # Drawn over the equip buttons while the weapon is for sale.
+    locked = obj(f"{pid}_locked", [rect((0, -180), (640, 96)), image([0.06, 0.07, 0.06, 1], True)], [
+        obj(f"{pid}_price", [rect((-130, 0), (240, 70)), text(str(price), 40, AMBER)]),
+        obj(f"{pid}_price_coin", [rect((-250, 0), (34, 34)), image(AMBER)]),
+        button(f"{pid}_buy", "BUY", [act("Weapon_Selection", "buy_weapon", string=str(price))], (150, 0),
+               (240, 72), GREEN, font=32, text_color=WHITE),
+    ])
+    arrows = [
+        button(f"{pid}_prev_arrow", "<", [act("Weapon_Selection", "prev_weapon_btn_click")], (70, 0), (90, 140),
+               PANEL_LIGHT, (0, 0.5), 60, AMBER, key="Left"),
+        button(f"{pid}_next_arrow", ">", [act("Weapon_Selection", "next_weapon_btn_click", int=n + 1)], (-70, 0),
+               (90, 140), PANEL_LIGHT, (1, 0.5), 60, AMBER, key="Right"),
+    ]
+    card = obj(f"{pid}_card", [rect((0, -30), (1000, 500)), image(PANEL)], [
+        label(f"{pid}_name", name, 44, AMBER, (0, 205), (900, 60)),
+        label(f"{pid}_desc", desc, 22, GREY, (0, 160), (900, 36)),
+        gun_art(f"{pid}_art", color, n - 1),
+        button(f"{pid}_upgrade", "UPGRADE", [act("Weapon_Selection", "upgrade_weapon", int=n)], (-230, -105),
+               (220, 56), STEEL, font=26, text_color=WHITE),
+    ] + stat_rows + [equip, locked])
+    return obj(pid, [full(), {"type": "guns", "this_weapon_no": n, "locked_obj": ref(f"{pid}_locked")}],
+               [card] + arrows, active=(n == 1))
+
+
+def weapon_selection_panel():
+    markers = [obj("weapon_marker_0", [rect((0, 0), (0, 0))])]
+    dots = []
+    for n in range(1, 4):
+        dots.append(obj(f"weapon_dot_{n}", [rect((-240 + 120 * n, 36), (90, 12), (0.5, 0)), image([1, 1, 1, 0.2])]))
+        markers.append(obj(f"weapon_marker_{n}", [rect((-240 + 120 * n, 36), (90, 12), (0.5, 0)), image(AMBER)],
+                           active=False))
+    comp = {"type": "weapon_selection",
+            "guns": [None] + [ref(f"weapon_page_{n}") for n in range(1, 4)],
+            "active_guns": [ref(f"weapon_marker_{n}") for n in range(0, 4)],
+            "upgrade_guns": [None] + [ref(f"upgrade_page_{n}") for n in range(1, 4)],
+            "total_coins_text": ref("weapons_coins_count"), "loading_panel": ref("loading_screen"),
+            "not_enough_coinobj": ref("nec_panel"), "level_sel_panel": ref("level_selection_panel"),
+            "store_panel": ref("store_penel_play"), "upgrade_panel": ref("weapon_upgrade_panel"),
+            "weapon_button": ref("weapon_controls")}
+    controls = obj("weapon_controls", [full()], [
+        back_button("weapons_back", [act("Weapon_Selection", "back_pressed")])] + dots + markers)
+    kids = [title_bar("weapons_bar", "WEAPON SELETION", "weapons_coins")] + \
+        [weapon_page(n) for n in range(1, 4)] + [controls]
+    return obj("Weapon_Selection", [full(), image(BG, True), comp], kids, active=False)
+
+
+def upgrade_page(n):
+    rows = []
+    for i, (key, cap) in enumerate(STATS):
+        rid = f"upgrade_{n}_{key}"
+        rows.append(obj(rid, [rect((0, 140 - 100 * i), (1000, 86)), image(PANEL_LIGHT),
+                              {"type": "inventory", "weapon_number": n, "inventory_name": key, "initial_value": 1,
+                               "final_value": 3, "upgrade_prices": UPGRADE_PRICES[n],
+                               "bar_image": ref(rid + "_fill"), "upgrade_price_text": ref(rid + "_price"),
+                               "upgrade_btn": ref(rid + "_button"), "not_enough_coinobj": ref("nec_panel")}], [
+            label(rid + "_caption", cap, 26, WHITE, (-330, 0), (300, 50), align="middle_left"),
+            obj(rid + "_bar", [rect((20, 0), (340, 26)), image([0, 0, 0, 0.6])], [
+                obj(rid + "_fill", [full(3), image(AMBER, fill_method="horizontal", fill_amount=0.2)])]),
+            obj(rid + "_price", [rect((270, 0), (130, 50)), text("0", 30, AMBER)]),
+            button(rid + "_button", "UPGRADE", [act(rid, "upgrade_pressed")], (410, 0), (160, 62), GREEN, font=22,
+                   text_color=WHITE),
+        ]))
+    return obj(f"upgrade_page_{n}", [full()],
+               [label(f"upgrade_page_{n}_name", WEAPONS[n - 1][0], 34, AMBER, (0, 215), (900, 50))] + rows,
+               active=False)
+
+
+def upgrade_panel():
+    def tab(i, caption):
+        return button(f"upgrade_tab_{i}", caption, [act("upgrade_tabs", "item_clicked", int=i)],
+                      (-390 + 260 * i, 0), (250, 56), PANEL_LIGHT, font=24, text_color=WHITE,
+                      children=[obj(f"upgrade_tab_{i}_on", [rect((0, 3), (0, 6), (0, 0), (1, 0), (0.5, 0)),
+                                                            image(AMBER)])])
+    tabs = obj("upgrade_tabs", [rect((0, -140), (520, 60), (0.5, 1)),
+                                {"type": "store_item_open",
+                                 "items": [None, ref("upgrade_tab_stats"), ref("upgrade_tab_tips")],
+                                 "items_button": [None, ref("upgrade_tab_1_on"), ref("upgrade_tab_2_on")],
+                                 "items_upgrade": []}], [tab(1, "UPGRADE"), tab(2, "PROPERTIES")])
+    stats = obj("upgrade_tab_stats", [rect((0, -80), (1100, 460))], [upgrade_page(n) for n in range(1, 4)])
+    tips = obj("upgrade_tab_tips", [rect((0, -80), (1000, 420)), image(PANEL_LIGHT)], [
+        label("upgrade_tips_text",
+              "GUN CLIPSIZE: more rounds before each reload.\nGUN DAMAGE: fewer hits per soldier.\n"
+              "GUN STABILITY: a steadier scope.\nZOOM: reach targets across the whole battlefield.", 28, WHITE,
+              (0, 0), (900, 360))], active=False)
+    return obj("weapon_upgrade_panel", [full(), image(BG, True),
+                                        {"type": "weapon_grade", "coins_text": ref("upgrade_coins_count")}],
+               [title_bar("upgrade_bar", "WEAPON UPGRADE", "upgrade_coins"), tabs, stats, tips,
+                back_button("upgrade_back", [act("Weapon_Selection", "back_of_upgrade")])], active=False)
+
+
+def store_panel():
+    packs = []
+    for i, (name, desc) in enumerate([("MEDICKIT", "HEALS YOU IN THE FIGHT"), ("AIRSTRIKE", "CLEARS A WHOLE SQUAD"),
+                                      ("GRENADE", "FOR SOLDIERS IN COVER")]):
+        packs.append(obj(f"store_pack_{i + 1}", [rect((-360 + 360 * i, 0), (320, 340)), image(PANEL_LIGHT)], [
+            obj(f"store_pack_{i + 1}_art", [rect((0, 60), (160, 160)), image([0.3, 0.36, 0.3, 1])]),
+            label(f"store_pack_{i + 1}_name", name, 32, AMBER, (0, -60), (300, 44)),
+            label(f"store_pack_{i + 1}_desc", desc, 20, WHITE, (0, -110), (300, 36)),
+        ]))
+    return obj("store_penel_play", [full(), image(BG, True)],
+               [title_bar("store_bar", "ITEM SHOP", "store_coins"),
+                obj("store_packs", [rect((0, -20), (1100, 360))], packs),
+                back_button("store_back", [act("close_store", "switch_panels")])], active=False)
+
+
+def nec_panel():
+    return popup("nec_panel", "NOT ENOUGH COINS",
+                 "Win more levels to earn coins: head shots and a won level pay the most.",
+                 [button("nec_ok", "OK", [act("close_nec", "switch_panels")], (0, 70), (220, 72), AMBER, (0.5, 0),
+                         32)])
+
+
+def rate_popup():
+    p = popup("rate_us_panel", "DO YOU ENJOY THE GAME?", "RATE US FOR FUTURE UPDATES", [
+        button("rate_now", "RATE US", [act("rate_us_panel", "rate_us_pressed")], (-210, 70), (220, 72), GREEN,
+               (0.5, 0), 28, WHITE),
+        button("rate_later", "CLOSE", [act("rate_us_panel", "close_ingame_pressed")], (30, 70), (200, 72), STEEL,
+               (0.5, 0), 28, WHITE),
+        button("rate_quit", "QUIT", [act("rate_us_panel", "close_main_menu_pressed")], (250, 70), (180, 72), RED,
+               (0.5, 0), 28, WHITE),
+    ])
+    p["components"].append({"type": "rate_us_panel"})
+    return p
+
+
+def exit_question():
+    return popup("want_to_rate", "LEAVING ALREADY?", "Would you rate Sky Marksman before you go?", [
+        button("exit_yes", "YES", [act("menu", "yes_or_no", int=1)], (-210, 70), (220, 72), GREEN, (0.5, 0), 30,
+               WHITE),
+        button("exit_no", "QUIT", [act("menu", "yes_or_no", int=0)], (30, 70), (200, 72), RED, (0.5, 0), 30, WHITE),
+        button("exit_stay", "BACK", [act("close_exit", "switch_panels")], (250, 70), (180, 72), STEEL, (0.5, 0), 26,
+               WHITE),
+    ])
+
+
+def loading_screen():
+    return obj("loading_screen", [full(), image(BG, True),
+                                  {"type": "loading_text", "loading_string": ref("loading_caption"),
+                                   "objs": [ref("adv_panel")], "percentage_loaded": ref("loading_percent"),
+                                   "loading_bar": ref("loading_bar"), "loading_bar_bg": ref("loading_bar_glow")}], [
+        label("loading_title", "SKY MARKSMAN", 80, AMBER, (0, 120), (1000, 110)),
+        obj("loading_frame", [rect((0, -120), (900, 34)), image([0, 0, 0, 0.8])], [
+            obj("loading_bar_glow", [full(), image([0.98, 0.68, 0.12, 0.25], fill_method="horizontal",
+                                                   fill_amount=0)]),
+            obj("loading_bar", [full(4), image(AMBER, fill_method="horizontal", fill_amount=0)]),
+        ]),
+        label("loading_percent", "0%", 34, WHITE, (0, -70), (300, 50)),
+        label("loading_caption", "LOADING ...", 30, GREY, (60, -180), (400, 50), align="middle_left"),
+        label("loading_tip", "TIP: a head shot pays 5 extra coins.", 24, GREY, (0, 60), (900, 40), (0.5, 0)),
+    ], active=False)
+
+
+def menu_scene():
+    upgrade_rows = [ref(f"upgrade_{n}_{k}") for n in range(1, 4) for k, _ in STATS]
+    switches = obj("menu_switches", [], [
+        switch("show_missions", show=["mission_selection_panel"], hide=["level_list_1", "level_list_2"]),
+        switch("show_levels_1", show=["level_list_1"], hide=["level_list_2"]),
+        switch("show_levels_2", show=["level_list_2"], hide=["level_list_1"]),
+        switch("back_to_missions_1", show=["mission_selection_panel"], hide=["level_list_1"]),
+        switch("back_to_missions_2", show=["mission_selection_panel"], hide=["level_list_2"]),
+        switch("close_store", show=["main_menu_panel"], hide=["store_penel_play"]),
+        switch("ask_exit", show=["want_to_rate"]),
+        switch("close_exit", hide=["want_to_rate"]),
+        obj("close_nec", [{"type": "panel_switch", "show": upgrade_rows, "hide": [ref("nec_panel")]}]),
+    ])
+    menu = obj("menu", [{"type": "main_menu_1", "languages_panel": ref("languages_panel"),
+                         "main_menu_panel": ref("main_menu_panel"), "setting_menu_panel": ref("setting_menu_panel"),
+                         "mission_selection_panel": ref("mission_selection_panel"),
+                         "level_selection_panel": ref("level_selection_panel"),
+                         "Weapon_Selection": ref("Weapon_Selection"),
+                         "weapon_upgrade_panel": ref("weapon_upgrade_panel"),
+                         "store_penel_play": ref("store_penel_play"), "nec_panel": ref("nec_panel"),
+                         "rate_us_panel": ref("rate_us_panel"), "want_to_rate": ref("want_to_rate"),
+                         "adv_panel": ref("adv_panel"), "header_panel": ref("header_panel"),
+                         "anim": [ref("menu_title"), ref("menu_subtitle"), ref("gunship")],
+                         "sound_tick": [ref(f"sound_tick_{n}_on") for n in range(3)],
+                         "music_tick": [ref(f"music_tick_{n}_on") for n in range(3)],
+                         "sensitivity_tick": [ref(f"sensitivity_tick_{n}_on") for n in range(3)],
+                         "mission_level_lists": [ref("level_list_1"), ref("level_list_2")]},
+                        {"type": "GameManager1"}])
+    camera = obj("menu_camera", [{"type": "Camera", "clear_flags": "color", "background_color": BG}],
+                 tag="MainCamera")
+    canvas = obj("menu_canvas", [{"type": "Canvas", "reference_resolution": [1280, 720], "sort_order": 0},
+                                 full()], [
+        obj("menu_background", [full(), image(BG)]),
+        obj("menu_horizon", [rect((0, -60), (0, 260), (0, 0.5), (1, 0.5)), image([0.1, 0.13, 0.1, 1])]),
+    ] + decorations() + [main_panel(), adv_strip(), languages_panel(), settings_panel(), level_panel(),
+                         weapon_selection_panel(), upgrade_panel(), store_panel(), nec_panel(), exit_question(),
+                         rate_popup(), loading_screen()])
+    return {"objects": [menu, camera, switches, canvas]}
+
+
+def write(name, scene):
+    path = ROOT / "assets" / "scenes" / name
+    path.write_text(json.dumps(scene, ensure_ascii=False, indent=1) + "\n", encoding="utf-8")
+    print("wrote", path)
+
+
+write("boot.json", boot_scene())
+write("main_menu.json", menu_scene())
