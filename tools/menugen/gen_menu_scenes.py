@@ -82,7 +82,7 @@ def switch(oid, show=(), hide=()):
 
 
 def back_button(oid, actions):
-    return button(oid, "BACK", actions, (90, -50), (150, 60), STEEL, (0, 1), 26, WHITE, key="Escape")
+    return button(oid, "BACK", actions, (90, -50), (150, 60), STEEL, (0, 1), 26, WHITE, key="escape")
 
 
 def coin_badge(oid):
@@ -119,7 +119,7 @@ def boot_scene():
                   "from our partners to stay free. Tap AGREE to accept our terms and privacy policy.",
                   26, WHITE, (0, 20), (720, 200)),
             button("consent_agree", "AGREE", [act("boot", "yes_consent", int=1)], (0, 80), (300, 80),
-                   GREEN, (0.5, 0), 34, WHITE, key="Return"),
+                   GREEN, (0.5, 0), 34, WHITE, key="return"),
         ])])
     bar = obj("boot_bar_frame", [rect((0, 120), (900, 34), (0.5, 0)), image([0, 0, 0, 0.8])], [
         obj("boot_bar", [full(4), image(AMBER, fill_method="horizontal", fill_amount=0),
@@ -168,7 +168,7 @@ def main_panel():
         return button(oid, cap, actions, pos, size, color, font=font, text_color=WHITE)
     buttons = [
         button("play_button", "PLAY", [act("menu", "play_btn_presssed"), act("show_missions", "switch_panels")],
-               (0, -20), (380, 110), AMBER, font=52, key="Return"),
+               (0, -20), (380, 110), AMBER, font=52, key="return"),
         small("settings_button", "SETTINGS", [act("menu", "setting_btn_pressed")], (-300, -160)),
         small("store_button", "STORE", [act("menu", "store_open")], (0, -160)),
         small("rate_button", "RATE US", [act("menu", "show_pop_up")], (300, -160)),
@@ -177,7 +177,7 @@ def main_panel():
         small("language_button", "LANGUAGES", [act("menu", "language_change")], (150, -250), PANEL_LIGHT,
               (260, 64), 24),
         button("exit_button", "EXIT", [act("ask_exit", "switch_panels")], (-80, -50), (130, 60), RED, (1, 1),
-               26, WHITE, key="Escape"),
+               26, WHITE, key="escape"),
         button("privacy_button", "PRIVACY", [act("menu", "privacy")], (90, 110), (150, 44), [0, 0, 0, 0.4],
                (0, 0), 20, GREY),
     ]
@@ -341,7 +341,7 @@ def weapon_page(n):
         obj(f"{pid}_equipped", [rect((-150, 0), (240, 72)), image([0.2, 0.3, 0.2, 1])],
             [label(f"{pid}_equipped_text", "EQUIPED", 28, GREEN)]),
         button(f"{pid}_next", "NEXT", [act("Weapon_Selection", "next_pressed")], (150, 0), (240, 72), AMBER,
-               font=34, key="Return"),
+               font=34, key="return"),
     ])
     # Drawn over the equip buttons while the weapon is for sale.
     locked = obj(f"{pid}_locked", [rect((0, -180), (640, 96)), image([0.06, 0.07, 0.06, 1], True)], [
@@ -352,9 +352,9 @@ def weapon_page(n):
     ])
     arrows = [
         button(f"{pid}_prev_arrow", "<", [act("Weapon_Selection", "prev_weapon_btn_click")], (70, 0), (90, 140),
-               PANEL_LIGHT, (0, 0.5), 60, AMBER, key="Left"),
+               PANEL_LIGHT, (0, 0.5), 60, AMBER, key="left"),
         button(f"{pid}_next_arrow", ">", [act("Weapon_Selection", "next_weapon_btn_click", int=n + 1)], (-70, 0),
-               (90, 140), PANEL_LIGHT, (1, 0.5), 60, AMBER, key="Right"),
+               (90, 140), PANEL_LIGHT, (1, 0.5), 60, AMBER, key="right"),
     ]
     card = obj(f"{pid}_card", [rect((0, -30), (1000, 500)), image(PANEL)], [
         label(f"{pid}_name", name, 44, AMBER, (0, 205), (900, 60)),
