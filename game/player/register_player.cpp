@@ -1,6 +1,8 @@
+#include "game/player/aim_input.h"
 #include "game/player/bullet_manager.h"
 #include "game/player/bullet_movers.h"
 #include "game/player/golden_effect_controller.h"
+#include "game/player/gun.h"
 #include "game/register_game_types.h"
 
 namespace game {
@@ -10,6 +12,17 @@ void register_player_types(engine::Registry& registry) {
   registry.add<simple_bullet_mover>("simple_bullet_mover");
   registry.add<bullet_manager>("bullet_manager");
   registry.add<golden_effect_controller>("golden_effect_controller");
+  registry.add<Gun>("Gun");
+  registry.add<GunHanddle>("GunHanddle");
+  registry.add<clip_size_manager>("clip_size_manager");
+  registry.add<rotate>("rotate");
+  registry.add<continous_clicked>("continous_clicked");
+  registry.add<FPSInputController>("FPSInputController");
+  registry.add<radial_slider_zoom>("radial_slider_zoom");
+  registry.add<MouseLook>("MouseLook");
+  registry.add<FPSController>("FPSController");
+  registry.add<ZoomInOut>("ZoomInOut");
+  registry.add<camerarotate>("camerarotate");
 }
 
 }  // namespace game

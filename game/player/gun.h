@@ -1,0 +1,205 @@
+#pragma once
+// The player's weapon and the hand that holds the weapons. A gun fires by a ray from the screen centre:
+// what was hit and how hard is decided at that moment, then a visible bullet carries the damage there.
+// One component serves the bolt-action rifle, the automatic rifle (and rotary machine gun) and the
+// rocket launcher; flags tell them apart. The gun also runs its cooldown/bolt/reload states, drives the
+// zoom field of view, colours the crosshair, sways the model and keeps the clip indicator current.
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/component_ref.h"
+#include "engine/core/math.h"
+#include "engine/data/type_registry.h"
+
+namespace engine {
+class Animation;
+class Animator;
+class Camera;
+class Image;
+}  // namespace engine
+
+namespace game {
+
+class InGameGUI;
+class FPSController;
+class enemy_damage;
+class rotate;
+
+class Gun : public engine::Component {
+ public:
+  // States of `gunState`.
+  static constexpr int kReady = 0, kCooldown = 1, kBolt = 2, kReloadDue = 3, kReloading = 4, kIdle = 100;
+  static constexpr int kIgnoredLayer = 8;
+
+  static inline int IndexZoom = 0;
+  static inline bool Zooming = false;
+  static inline bool flag_alarmed = false;
+  static inline int head_shot_count = 0;
+
+  engine::ObjectRef crosshair, crosshair_sniper;
+  bool is_machine_gun = false, is_rocket_launcher = false, is_snipper = false;
+  engine::ObjectRef zoom_btn, shoot_btn, MissileOuter;
+  bool Active = true;
+  engine::ObjectRef NormalCamera;
+  float FireRate = 0.2f;
+  float KickPower = 10;
+  std::vector<float> ZoomFOVLists;
+  float CooldownTime = 0.8f;
+  float BoltTime = 0.35f;
+  bool HideGunWhileZooming = true;
+  std::string SoundGunFire, SoundBoltStart, SoundBoltEnd, SoundReloadStart;
+  float MouseSensitive = 1;
+  float MouseSensitiveZoom = 0.5f;
+  bool SemiAuto = false;
+  bool InfinityAmmo = true;
+  int Clip = 30, ClipSize = 30, AmmoIn = 1;
+  int AmmoPack = 90;
+  engine::ObjectRef Shell, ShellSpawn;
+  std::string IdlePose = "Idle", ShootPose = "Shoot", ReloadPose = "Reload", BoltPose = "Bolt",
+              Run_anim = "Run";
+  bool gun_with_animator = true;
+  float range = 1500;
+  engine::ObjectRef zoom_panel, non_zoom_panel;
+  engine::ObjectRef golden_bullet_pos, golden_bullet_obj;
+  engine::ObjectRef zoom_slider, clip_size_panel, head_shot_obj, ingame_music, player_bullet, muzzle;
+  engine::ObjectRef gun_view, move_gun, rocket;
+  bool hide_zoom = false;
+
+  // Run time.
+  int gunState = kIdle;
+  double timefire = -1e9, cooldowntime = -1e9;
+  bool boltout = false, can_bolt = false;
+  float fovTemp = 60;
+  engine::vec3 positionTemp{0};
+  engine::quat rotationTemp{1, 0, 0, 0};
+  int screen_width_mid = 640, screen_height_mid = 360;
+  int clip_size_bullets = 1;
+  int gun_damage = 0;
+  float zoom_threshold = 25;
+  float value_radial_slider = 0;
+  bool called = false, once = false, zoom_pressed = false, zoom_temp_bool = false;
+  int bullet_missed = 0, cons_bullet_miss = 0;
+  float lerper = 0, gun_assign_speed = 0;
+  int temp_gun_state = 0;
+  engine::vec3 temp_gun_view_original_pos{-0.114f, 0.156f, -0.311f};
+
+  void awake();
+  void start();
+  void on_enable();
+  void on_disable();
+  void update();
+  void fixed_update();
+
+  void Shoot();
+  void Zoom();
+  void ZoomDelta(int plus);
+  void Reload();
+  void SetActive(bool on);
+  void update_rocket();
+  void fov_radial_slider_value(float v) { value_radial_slider = v; }
+  void run();
+  void stop();
+  void active_panel();
+  void bullet_fired();
+  void alarm_enemies();
+  void flash_the_muzzel();
+  void FadeTo(float aValue, float aTime);
+  void go_for_bolt() {}
+
+  FPSController* motor() const { return FPSmotor_.get(); }
+  engine::Camera* normal_camera() const;
+  engine::Animation* clip_anim() const;
+
+  static void describe(engine::TypeInfo<Gun>& t);
+  static void reset_statics();
+
+ private:
+  void pick_magazine_and_damage();
+  void run_state();
+  void state_ready();
+  void state_bolt();
+  void state_reload_due();
+  void state_reloading();
+  void fire_ray();
+  void after_shot();
+  void punish_misses();
+  void record_enemy_hit(engine::GameObject& collider_obj, engine::vec3 origin, engine::vec3 dir);
+  bool start_golden_shot(engine::GameObject& obj, engine::vec3 point);
+  void launch_bullet(engine::GameObject* target, float damage, engine::vec3 point);
+  void eject_shell();
+  void colour_crosshair();
+  void follow_zoom_fov();
+  void zoom_fraction_step(float f);
+  void spin_barrel(bool up);
+  void refresh_clip_view_flags();
+  void show(const engine::ObjectRef& obj, bool on) const;
+  void cross_fade(const std::string& clip, float seconds);
+  void play_sound(const std::string& clip) const;
+  void send_to_tag(const char* tag, const char* message, const engine::Value& arg = {}) const;
+  void send_to_all(const char* tag, const char* message) const;
+  void set_crosshair_colour(const engine::ObjectRef& img, engine::vec4 c) const;
+  void set_zoom_param(bool on) const;
+  engine::Routine flash_routine();
+  engine::Routine fade_routine(float aValue, float aTime);
+
+  engine::ComponentRef<InGameGUI> in_game_gui_;
+  engine::ComponentRef<FPSController> FPSmotor_;
+  engine::ComponentRef<rotate> rot_;
+  engine::ComponentRef<enemy_damage> enemy_damage_script_;
+  engine::ComponentRef<engine::Animator> anim_controller_;
+};
+
+// Holds the player's guns, keeps one current and forwards the input layer's commands to it.
+class GunHanddle : public engine::Component {
+ public:
+  engine::ObjectRef FPScamera;
+  std::vector<engine::ObjectRef> Guns;  // objects carrying a Gun
+  int GunIndex = 0;
+  int temp = 0;
+  bool once_sniper = true, once_rpg = true;
+
+  void start();
+  void Shoot();
+  void Zoom();
+  void Reload();
+  void ZoomAdjust(int plus);
+  void SwitchGun(int index);
+  void SwitchGun() { next_gun(); }
+  void next_gun();
+  void HoldBreath(int v);
+  void hide_gun();
+  void Hide() {}
+
+  Gun* CurrentGun() const { return current_.get(); }
+  Gun* gun(int i) const;
+  int gun_count() const { return int(Guns.size()); }
+
+  static void describe(engine::TypeInfo<GunHanddle>& t);
+
+ private:
+  engine::ComponentRef<Gun> current_;
+};
+
+// The clip indicator: one icon per cartridge ready.
+class clip_size_manager : public engine::Component {
+ public:
+  std::vector<engine::ObjectRef> bullets;
+  engine::ObjectRef fired_bullet_anim;
+  int last_time_bullets = 0;
+
+  void start();
+  void set_bullet_active(int numbers);
+  static void describe(engine::TypeInfo<clip_size_manager>& t);
+};
+
+// Spins its object about one axis (the machine gun's barrel).
+class rotate : public engine::Component {
+ public:
+  std::string rotate_along = "y";
+  float speed = 10;
+  void update();
+  static void describe(engine::TypeInfo<rotate>& t);
+};
+
+}  // namespace game

@@ -1,0 +1,165 @@
+#include "engine/core/world.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/render/render_components.h"
+#include "game/player/aim_input.h"
+#include "game/player/gun.h"
+#include "game/profile/game_data.h"
+
+namespace game {
+
+// ---- GunHanddle ----
+
+void GunHanddle::start() {
+  if (Guns.empty())
+    for (Gun* g : game_object().transform().root().game_object().get_components_in_children<Gun>(true))
+      Guns.push_back(g->game_object().ref());
+  engine::GameObject* cam_obj = FPScamera.get();
+  auto* cam = cam_obj ? cam_obj->get_component<engine::Camera>() : nullptr;
+  for (int i = 0; i < gun_count(); ++i)
+    if (Gun* g = gun(i)) {
+      g->NormalCamera = FPScamera;
+      if (cam) g->fovTemp = cam->field_of_view;
+    }
+  // The menu numbers weapons from 1; its choice picks the matching gun of the list.
+  const int chosen = game_data::get_Instance(world())->get_ist_weapon_no() - 1;
+  temp = chosen >= 0 && chosen < gun_count() ? chosen : 0;
+  SwitchGun(temp);
+}
+
+Gun* GunHanddle::gun(int i) const {
+  if (i < 0 || i >= gun_count()) return nullptr;
+  engine::GameObject* obj = Guns[size_t(i)].get();
+  return obj ? obj->get_component<Gun>() : nullptr;
+}
+
+void GunHanddle::Shoot() {
+  if (Gun* g = CurrentGun()) g->Shoot();
+}
+
+void GunHanddle::Zoom() {
+  if (world().prefs().get_int("tut") == 3)
+    if (engine::GameObject* t = world().find_with_tag("tutorial")) world().send_message(*t, "hide_sniper");
+  if (Gun* g = CurrentGun()) g->Zoom();
+}
+
+void GunHanddle::Reload() {
+  if (Gun* g = CurrentGun()) g->Reload();
+}
+
+void GunHanddle::ZoomAdjust(int plus) {
+  if (Gun* g = CurrentGun()) g->ZoomDelta(plus);
+}
+
+void GunHanddle::SwitchGun(int index) {
+  game_data* stats = game_data::get_Instance(world());
+  stats->set_ist_weapon_no(index + 1);
+  stats->setvalues();
+  engine::GameObject* cam_obj = FPScamera.get();
+  auto* cam = cam_obj ? cam_obj->get_component<engine::Camera>() : nullptr;
+  if (cam && cam->enabled()) {
+    for (int i = 0; i < gun_count(); ++i)
+      if (Gun* g = gun(i)) g->SetActive(false);
+    if (Gun* g = gun(index)) {
+      GunIndex = index;
+      current_ = g;
+      g->SetActive(true);
+    }
+    const int tut = world().prefs().get_int("tut");
+    engine::GameObject* tutorial = world().find_with_tag("tutorial");
+    if (tut == 2 && once_sniper) {
+      if (tutorial) world().send_message(*tutorial, "shoot_with_sniper");
+      once_sniper = false;
+    } else if (tut == 4 && once_rpg) {
+      if (tutorial) world().send_message(*tutorial, "shoot_with_rpg");
+      once_rpg = false;
+    }
+  }
+  if (index == 2)
+    if (engine::GameObject* gui = world().find_with_tag("ingamegui"))
+      world().send_message(*gui, "switch_gun");
+}
+
+void GunHanddle::next_gun() {
+  temp = gun_count() > 0 ? (temp + 1) % gun_count() : 0;
+  SwitchGun(temp);
+}
+
+void GunHanddle::HoldBreath(int v) {
+  if (Gun* g = CurrentGun())
+    if (FPSController* m = g->motor()) m->Holdbreath(float(v));
+}
+
+void GunHanddle::hide_gun() {
+  Gun::Zooming = false;
+  if (Gun* g = CurrentGun()) g->game_object().set_active(false);
+}
+
+void GunHanddle::describe(engine::TypeInfo<GunHanddle>& t) {
+  using H = GunHanddle;
+  t.field("FPScamera", &H::FPScamera)
+      .field("Guns", &H::Guns)
+      .field("GunIndex", &H::GunIndex)
+      .field("temp", &H::temp)
+      .field("once_sniper", &H::once_sniper)
+      .field("once_rpg", &H::once_rpg)
+      .operation("Shoot", &H::Shoot)
+      .operation("Zoom", &H::Zoom)
+      .operation("Reload", &H::Reload)
+      .operation("ZoomAdjust", &H::ZoomAdjust)
+      .operation("SwitchGun", static_cast<void (H::*)(int)>(&H::SwitchGun))
+      .operation("next_gun", &H::next_gun)
+      .operation("HoldBreath", &H::HoldBreath)
+      .operation("hide_gun", &H::hide_gun)
+      .operation("Hide", &H::Hide);
+}
+
+// ---- clip_size_manager ----
+
+void clip_size_manager::start() {
+  const int size = game_data::get_Instance(world())->ist_clip_size;
+  last_time_bullets = size;
+  set_bullet_active(size);
+}
+
+void clip_size_manager::set_bullet_active(int numbers) {
+  if (numbers < last_time_bullets)
+    if (engine::GameObject* a = fired_bullet_anim.get()) a->set_active(true);
+  for (size_t i = 1; i < bullets.size(); ++i)
+    if (engine::GameObject* icon = bullets[i].get()) icon->set_active(numbers >= int(i));
+}
+
+void clip_size_manager::describe(engine::TypeInfo<clip_size_manager>& t) {
+  using C = clip_size_manager;
+  t.field("bullets", &C::bullets)
+      .field("fired_bullet_anim", &C::fired_bullet_anim)
+      .field("last_time_bullets", &C::last_time_bullets)
+      .operation("set_bullet_active", &C::set_bullet_active);
+}
+
+// ---- rotate ----
+
+void rotate::update() {
+  const float dt = world().delta_time();
+  engine::vec3 e{0};
+  if (rotate_along == "y")
+    e.y = speed;
+  else if (rotate_along == "z")
+    e.z = speed;
+  else if (rotate_along == "x")
+    e.x = speed * dt;
+  else if (rotate_along == "-x")
+    e.x = -speed * dt;
+  else if (rotate_along == "-z")
+    e.z = -speed * dt;
+  else {
+    log("please! check your cordinate for rotating for " + game_object().name());
+    return;
+  }
+  transform().rotate(e);
+}
+
+void rotate::describe(engine::TypeInfo<rotate>& t) {
+  t.field("rotate_along", &rotate::rotate_along).field("speed", &rotate::speed);
+}
+
+}  // namespace game
