@@ -70,15 +70,21 @@ TEST(LoadingScreen, HoldsAtNinetyNineForFifteenFramesThenShowsDoneAndSwitches) {
     w.step();
     std::this_thread::sleep_for(std::chrono::microseconds(200));
     shown.push_back(percent->text);
-    if (percent->text == "99%") EXPECT_FLOAT_EQ(bar->fill_amount, 0.98f);
-    if (percent->text == "DONE") EXPECT_FLOAT_EQ(bar->fill_amount, 1.f);
+    if (percent->text == "99%") {
+      EXPECT_FLOAT_EQ(bar->fill_amount, 0.98f);
+    }
+    if (percent->text == "DONE") {
+      EXPECT_FLOAT_EQ(bar->fill_amount, 1.f);
+    }
   }
   ASSERT_TRUE(w.in_scene("mission_marker"));
   ASSERT_GE(shown.size(), 16u);
   EXPECT_EQ(shown.back(), "DONE");
   const std::vector<std::string> tail(shown.end() - 16, shown.end() - 1);
   EXPECT_EQ(tail, std::vector<std::string>(15, "99%"));
-  if (shown.size() > 16) EXPECT_NE(shown[shown.size() - 17], "99%");
+  if (shown.size() > 16) {
+    EXPECT_NE(shown[shown.size() - 17], "99%");
+  }
   for (size_t i = 0; i + 16 < shown.size(); ++i) EXPECT_TRUE(shown[i].ends_with("%")) << shown[i];
 }
 
