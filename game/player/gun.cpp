@@ -251,7 +251,9 @@ void Gun::fire_ray() {
 bool Gun::start_golden_shot(engine::GameObject& obj, engine::vec3 point) {
   bullet_manager* store = Singleton<bullet_manager>::get_Instance(world());
   if (!store || !store->should_golden_bullet()) return false;
-  if (!obj.compare_tag("enemy_soldier") && !root_of(obj).compare_tag("body")) return false;
+  // A body part counts as well as the soldier itself: the last soldier is usually hit in a limb.
+  if (!obj.compare_tag("enemy_soldier") && !obj.compare_tag("body") && !root_of(obj).compare_tag("body"))
+    return false;
   send_to_all("enemy_soldier", "golden_shot_stop_navmesh_agent");
   if (engine::GameObject* tmpl = golden_bullet_obj.get()) {
     const engine::vec3 at =

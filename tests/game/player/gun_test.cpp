@@ -1,0 +1,341 @@
+#include "game/player/gun.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/anim/animation_components.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics_components.h"
+#include "engine/render/render_components.h"
+#include "game/mission/game_manager.h"
+#include "game/player/aim_input.h"
+#include "game/player/bullet_movers.h"
+#include "game/profile/game_data.h"
+#include "game/register_game_types.h"
+#include "tests/support/world_fixture.h"
+
+namespace {
+
+// Hears what the gun sends to the player, the enemies and the golden bullet.
+struct Ear : engine::Component {
+  std::vector<float> damage;
+  int alarms = 0, golden_stops = 0;
+  void make_damage(float d) { damage.push_back(d); }
+  void start_shooting() { ++alarms; }
+  void golden_shot_stop_navmesh_agent() { ++golden_stops; }
+  static void describe(engine::TypeInfo<Ear>& t) {
+    t.operation("make_damage", &Ear::make_damage)
+        .operation("start_shooting", &Ear::start_shooting)
+        .operation("golden_shot_stop_navmesh_agent", &Ear::golden_shot_stop_navmesh_agent);
+  }
+};
+
+void register_all(engine::Registry& r) {
+  game::register_game_types(r);
+  r.add<Ear>("Ear");
+}
+
+enum class Kind { bolt, rifle, rocket };
+
+class GunTest : public ::testing::Test {
+ protected:
+  sky_test::WorldFixture f{register_all};
+  engine::World& w = f.world;
+  engine::GameObject& cam = w.create_object("cam");
+  engine::GameObject& player = w.create_object("player");
+  engine::GameObject* bullet = nullptr;
+  engine::GameObject* golden = nullptr;
+
+  GunTest() {
+    f.install_systems();
+    w.set_tag(cam, "MainCamera");
+    w.add_component<engine::Camera>(cam).field_of_view = 60;
+    w.set_tag(player, "Player");
+    w.add_component<Ear>(player);
+    bullet = &w.create_object("bullet_tmpl");
+    w.add_component<game::player_bullet_mover>(*bullet);
+    w.mark_prototype(*bullet);
+    golden = &w.create_object("golden_tmpl");
+    w.add_component<game::simple_bullet_mover>(*golden);
+    w.mark_prototype(*golden);
+    game::GameManager::level_no = 3;
+  }
+
+  game::Gun& make_gun(Kind kind, int clip_level = 1, int damage_level = 1) {
+    game::game_data* stats = game::game_data::get_Instance(w);
+    stats->ist_clip_size = clip_level;
+    stats->ist_damage = damage_level;
+    engine::GameObject& g = w.create_object("gun", &player.transform());
+    w.set_tag(g, "gun");
+    auto& anim = w.add_component<engine::Animation>(g);
+    const char* prefix = kind == Kind::bolt ? "sniper_" : kind == Kind::rifle ? "rifle_" : "rpg_";
+    for (const char* c : {"idle", "shoot", "bolt", "reload"})
+      if (kind == Kind::bolt || std::string(c) != "bolt") anim.clips.push_back(std::string(prefix) + c);
+    auto& gun = w.add_component<game::Gun>(g);
+    gun.IdlePose = std::string(prefix) + "idle";
+    gun.ShootPose = std::string(prefix) + "shoot";
+    gun.BoltPose = std::string(prefix) + "bolt";
+    gun.ReloadPose = std::string(prefix) + "reload";
+    gun.SemiAuto = kind == Kind::rifle;
+    gun.is_snipper = kind == Kind::bolt;
+    gun.is_rocket_launcher = kind == Kind::rocket;
+    gun.InfinityAmmo = kind != Kind::rocket;
+    gun.NormalCamera = cam.ref();
+    gun.player_bullet = bullet->ref();
+    gun.golden_bullet_obj = golden->ref();
+    gun.ZoomFOVLists = {40, 30, 20};
+    f.step();
+    return gun;
+  }
+
+  engine::GameObject& box(const std::string& name, const std::string& tag, engine::vec3 at,
+                          engine::Transform* parent = nullptr) {
+    engine::GameObject& o = w.create_object(name, parent);
+    w.set_tag(o, tag);
+    o.transform().set_position(at);
+    w.add_component<engine::BoxCollider>(o).size = {2, 2, 2};
+    return o;
+  }
+
+  void aim_at(engine::vec3 p) { cam.transform().look_at(p); }
+
+  // The bullets in flight, newest last.
+  std::vector<game::player_bullet_mover*> bullets() {
+    return w.find_objects_of_type<game::player_bullet_mover>();
+  }
+
+  // Holds the trigger until a reload starts; returns the game times of the shots fired and counts the
+  // bolt cycles begun.
+  std::vector<double> fire_until_reload(game::Gun& gun, int* bolts = nullptr) {
+    std::vector<double> shots;
+    int prev = gun.gunState;
+    while (gun.gunState != game::Gun::kReloadDue && gun.gunState != game::Gun::kReloading &&
+           w.time().time < 120) {
+      const double before = gun.timefire;
+      gun.Shoot();
+      if (gun.timefire != before) shots.push_back(gun.timefire);
+      f.step();
+      if (bolts && gun.gunState == game::Gun::kBolt && prev != game::Gun::kBolt) ++*bolts;
+      prev = gun.gunState;
+    }
+    return shots;
+  }
+};
+
+TEST_F(GunTest, BoltActionFiresFivePerBoltThirtyPerReloadAndRefillsWithoutTouchingThePack) {
+  box("wall", "wall", {0, 0, 20});
+  game::Gun& gun = make_gun(Kind::bolt, 5);
+  ASSERT_EQ(gun.ClipSize, 5);
+  int bolts_seen = 0;
+  std::vector<double> shots = fire_until_reload(gun, &bolts_seen);
+  ASSERT_EQ(shots.size(), 30u);
+  EXPECT_EQ(bolts_seen, 5);
+  for (size_t i = 1; i < 5; ++i) EXPECT_GE(shots[i] - shots[i - 1], 0.8 - 1e-6);
+  EXPECT_GT(shots[5] - shots[4], 0.8 + 0.5);  // a bolt came between
+  EXPECT_EQ(gun.Clip, 0);
+  while (gun.gunState != game::Gun::kReady && w.time().time < 200) f.step();
+  EXPECT_EQ(gun.Clip, 5);
+  EXPECT_EQ(gun.AmmoPack, 90);
+  // The magazine is back, but the chamber is empty: a bolt cycle comes before the next shot.
+  EXPECT_EQ(gun.AmmoIn, 0);
+  f.step();
+  EXPECT_EQ(gun.gunState, game::Gun::kBolt);
+  EXPECT_EQ(gun.Clip, 4);
+}
+
+TEST_F(GunTest, AutomaticRifleEmptiesAFullMagazineInSixtyOneShotsAtItsFireRate) {
+  box("wall", "wall", {0, 0, 20});
+  game::Gun& gun = make_gun(Kind::rifle, 1);
+  EXPECT_EQ(gun.ClipSize, 60);
+  EXPECT_FLOAT_EQ(gun.range, 50);
+  std::vector<double> shots = fire_until_reload(gun);
+  ASSERT_EQ(shots.size(), 61u);
+  for (size_t i = 1; i < shots.size(); ++i) EXPECT_LT(shots[i] - shots[i - 1], 0.3);
+  EXPECT_NE(gun.gunState, game::Gun::kCooldown);
+}
+
+struct DamageCase {
+  Kind kind;
+  int level;
+  int damage_level;
+  float body, head;
+};
+
+class GunDamage : public GunTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(GunDamage, BodyAndHeadHitsCarryTheDamageDecidedAtFiring) {
+  const DamageCase c = GetParam();
+  game::GameManager::level_no = c.level;
+  engine::GameObject& soldier = w.create_object("soldier");
+  w.set_tag(soldier, "enemy_soldier");
+  engine::GameObject& torso = box("torso", "body", {0, 0, 20}, &soldier.transform());
+  box("head", "head", {0, 3, 20}, &soldier.transform());
+  w.set_tag(box("other", "enemy_soldier", {30, 0, 20}), "enemy_soldier");  // no golden shot
+  (void)torso;
+  game::Gun& gun = make_gun(c.kind, 1, c.damage_level);
+  gun.head_shot_obj = player.ref();
+  aim_at({0, 0, 20});
+  gun.Shoot();
+  ASSERT_EQ(bullets().size(), 1u);
+  EXPECT_FLOAT_EQ(bullets().back()->damage_is, c.body);
+  EXPECT_EQ(bullets().back()->target_object.get(), &soldier);
+  f.run_game_seconds(3);
+  aim_at({0, 3, 20});
+  gun.timefire = -100;
+  gun.gunState = game::Gun::kReady;
+  gun.AmmoIn = 1;
+  gun.Shoot();
+  ASSERT_FALSE(bullets().empty());
+  EXPECT_FLOAT_EQ(bullets().back()->damage_is, c.head);
+  EXPECT_EQ(game::Gun::head_shot_count, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, GunDamage,
+                         ::testing::Values(DamageCase{Kind::bolt, 1, 3, 150, 1150},
+                                           DamageCase{Kind::rifle, 2, 2, 150, 1150},
+                                           DamageCase{Kind::bolt, 3, 2, 200, 1200},
+                                           DamageCase{Kind::rifle, 3, 2, 140, 1140}));
+
+TEST_F(GunTest, HeadOnANonEnemyRootDealsAThousandToTheRootAndCountsAsAMiss) {
+  engine::GameObject& statue = w.create_object("statue");
+  box("head", "head", {0, 0, 20}, &statue.transform());
+  game::Gun& gun = make_gun(Kind::bolt);
+  gun.head_shot_obj = player.ref();
+  aim_at({0, 0, 20});
+  gun.Shoot();
+  ASSERT_EQ(bullets().size(), 1u);
+  EXPECT_FLOAT_EQ(bullets().back()->damage_is, 1000);
+  EXPECT_EQ(bullets().back()->target_object.get(), &statue);
+  EXPECT_EQ(game::Gun::head_shot_count, 1);
+  EXPECT_EQ(gun.cons_bullet_miss, 1);
+}
+
+TEST_F(GunTest, MissingHeadShotBlipStillDealsTheDamageButIsNotCounted) {
+  engine::GameObject& soldier = w.create_object("soldier");
+  w.set_tag(soldier, "Enemy");
+  box("head", "head", {0, 0, 20}, &soldier.transform());
+  game::Gun& gun = make_gun(Kind::bolt);
+  aim_at({0, 0, 20});
+  gun.Shoot();
+  EXPECT_TRUE(f.logged("head shot blip is missing"));
+  EXPECT_EQ(game::Gun::head_shot_count, 0);
+  ASSERT_EQ(bullets().size(), 1u);
+  EXPECT_FLOAT_EQ(bullets().back()->damage_is, 1100);
+}
+
+struct PenaltyCase {
+  Kind kind;
+  int level;
+  std::vector<float> expected;
+};
+
+class MissPenalty : public GunTest, public ::testing::WithParamInterface<PenaltyCase> {};
+
+TEST_P(MissPenalty, TwoSceneryHitsInARowAfterTheAlarmHurtTheSniper) {
+  const PenaltyCase c = GetParam();
+  game::GameManager::level_no = c.level;
+  box("wall", "sand", {0, 0, 20});
+  game::Gun& gun = make_gun(c.kind, 5);
+  auto fire_at = [&](engine::vec3 p) {
+    aim_at(p);
+    f.run_game_seconds(1);
+    gun.Shoot();
+  };
+  fire_at({0, 0, 20});   // first scenery hit: the alarm goes off
+  fire_at({0, 40, 20});  // the sky: used, but no miss in a row
+  EXPECT_TRUE(player.get_component<Ear>()->damage.empty());
+  fire_at({0, 0, 20});
+  EXPECT_EQ(player.get_component<Ear>()->damage, c.expected);
+  EXPECT_EQ(gun.bullet_missed, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, MissPenalty,
+                         ::testing::Values(PenaltyCase{Kind::bolt, 7, {12}}, PenaltyCase{Kind::bolt, 8, {6}},
+                                           PenaltyCase{Kind::rifle, 3, {}}));
+
+TEST_F(GunTest, TheLastSoldierGetsTheGoldenShotAndNoOrdinaryBullet) {
+  engine::GameObject& soldier = w.create_object("soldier");
+  w.set_tag(soldier, "enemy_soldier");
+  w.add_component<Ear>(soldier);
+  engine::GameObject& torso = box("torso", "body", {0, 0, 20}, &soldier.transform());
+  game::Gun& gun = make_gun(Kind::bolt);
+  aim_at({0, 0, 20});
+  gun.Shoot();
+  EXPECT_TRUE(bullets().empty());
+  EXPECT_EQ(soldier.get_component<Ear>()->alarms, 1);
+  EXPECT_EQ(soldier.get_component<Ear>()->golden_stops, 1);
+  auto golden_bullets = w.find_objects_of_type<game::simple_bullet_mover>();
+  ASSERT_EQ(golden_bullets.size(), 1u);
+  EXPECT_NEAR(golden_bullets[0]->final_target.z, 19, 1e-3);
+  EXPECT_EQ(golden_bullets[0]->final_gb.get(), &torso);
+}
+
+TEST_F(GunTest, RocketLauncherFiresBothAtTheLastSoldierAndCountsRocketsFromTheProfile) {
+  w.prefs().set_int("rocket_count", 4);
+  engine::GameObject& soldier = w.create_object("soldier");
+  w.set_tag(soldier, "enemy_soldier");
+  box("torso", "body", {0, 0, 20}, &soldier.transform());
+  game::Gun& gun = make_gun(Kind::rocket);
+  EXPECT_EQ(gun.AmmoPack, 4);
+  EXPECT_EQ(gun.Clip, 0);
+  aim_at({0, 0, 20});
+  gun.Shoot();
+  EXPECT_EQ(bullets().size(), 1u);
+  EXPECT_EQ(w.find_objects_of_type<game::simple_bullet_mover>().size(), 1u);
+  f.run_game_seconds(3);  // reload from the pack
+  EXPECT_EQ(gun.gunState, game::Gun::kReady);
+  EXPECT_EQ(gun.AmmoIn, 1);
+  EXPECT_EQ(gun.AmmoPack, 3);
+}
+
+TEST_F(GunTest, RadialValuesSetTheZoomAndANegativeOneWidensTheViewAndLeavesZoom) {
+  auto& hand = w.add_component<game::GunHanddle>(player);
+  w.add_component<game::FPSInputController>(player);
+  hand.FPScamera = cam.ref();
+  game::Gun& gun = make_gun(Kind::bolt);
+  hand.Guns = {gun.game_object().ref()};
+  hand.SwitchGun(0);
+  f.step();
+  engine::Camera& c = *cam.get_component<engine::Camera>();
+  hand.Zoom();
+  ASSERT_TRUE(game::Gun::Zooming);
+  w.send_message(gun.game_object(), "fov_radial_slider_value", 60.0f);
+  f.step();
+  EXPECT_FLOAT_EQ(c.field_of_view, 45 - 0.6f * gun.zoom_threshold);
+  EXPECT_TRUE(gun.called);
+  w.send_message(gun.game_object(), "fov_radial_slider_value", -20.0f);
+  f.step();
+  EXPECT_FLOAT_EQ(c.field_of_view, 45 + 0.2f * gun.zoom_threshold);
+  EXPECT_FALSE(game::Gun::Zooming);  // the gun's "zoom_pressed" reached the player's input bridge
+  f.step(60);
+  EXPECT_NEAR(c.field_of_view, 60, 0.5f);
+}
+
+TEST_F(GunTest, AReloadDueWhileZoomedLeavesZoomFirst) {
+  box("wall", "wall", {0, 0, 20});
+  game::Gun& gun = make_gun(Kind::bolt);
+  gun.Zoom();
+  gun.Clip = 0;
+  gun.AmmoIn = 0;
+  f.step(2);
+  EXPECT_FALSE(game::Gun::Zooming);
+  EXPECT_EQ(gun.gunState, game::Gun::kReloading);
+}
+
+TEST_F(GunTest, SwitchingToTheThirdGunTellsTheHudAndTheChoiceSelectsTheWeapon) {
+  auto& hand = w.add_component<game::GunHanddle>(player);
+  hand.FPScamera = cam.ref();
+  game::Gun& a = make_gun(Kind::rifle);
+  game::Gun& b = make_gun(Kind::bolt);
+  game::Gun& c = make_gun(Kind::rocket);
+  hand.Guns = {a.game_object().ref(), b.game_object().ref(), c.game_object().ref()};
+  hand.SwitchGun(1);
+  EXPECT_EQ(hand.CurrentGun(), &b);
+  EXPECT_FALSE(a.game_object().active_self());
+  EXPECT_TRUE(b.game_object().active_self());
+  EXPECT_EQ(w.prefs().get_int("weapon_sel_1"), 2);
+  hand.SwitchGun();
+  hand.SwitchGun();
+  EXPECT_EQ(hand.CurrentGun(), &c);
+}
+
+}  // namespace
