@@ -9,10 +9,12 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${SKY_BUILD_DIR:-$root/build}"
 sanitize=OFF
 type=RelWithDebInfo
-if [ "${SKY_SANITIZE:-0}" = 1 ]; then sanitize=ON; type=Debug; fi
+bench=ON
+# The sanitizer pass only re-runs the tests; benchmarks are built once, in the normal pass.
+if [ "${SKY_SANITIZE:-0}" = 1 ]; then sanitize=ON; type=Debug; bench=OFF; fi
 jobs="$(nproc)"
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DSKY_SANITIZE="$sanitize" -DSKY_WERROR="${SKY_WERROR:-OFF}"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DSKY_SANITIZE="$sanitize" -DSKY_BUILD_BENCH="$bench" -DSKY_WERROR="${SKY_WERROR:-OFF}"
 cmake --build "$build" -j "$jobs"
 
 run=()
