@@ -1,5 +1,6 @@
 #include "game/game_hooks.h"
 
+#include "game/devtools/autoplay.h"
 #include "game/menus/menu_hooks.h"
 #include "game/mission/mission_hooks.h"
 #include "game/register_game_types.h"
@@ -15,6 +16,7 @@ engine::GameHooks make_game_hooks() {
     apply_menu_options(app);
   };
   hooks.fill_summary = fill_mission_summary;
+  hooks.after_frame = run_autoplay;
   return hooks;
 }
 

@@ -1,0 +1,29 @@
+#pragma once
+// The developer bot behind --autoplay: it plays a mission through the player's own inputs (the start
+// button's key, MouseLook's aim targets, the fire and zoom buttons' keys) so a level runs headless.
+#include "engine/app/app.h"
+#include "engine/core/component.h"
+#include "engine/data/type_registry.h"
+
+namespace game {
+
+class autoplay_bot : public engine::Component {
+ public:
+  float aim_tolerance = 1.5f;  // degrees between the view and the target before the trigger is held
+
+  void update();
+  static void describe(engine::TypeInfo<autoplay_bot>& t);
+
+ private:
+  void tap_key(const char* key);
+  bool aim_at_nearest();
+  bool start_pressed_ = false;
+  bool zoom_pressed_ = false;
+  bool firing_ = false;
+  std::string released_key_;
+};
+
+// Installed as the program's after-frame hook: adds the bot to a mission scene once.
+void run_autoplay(engine::App& app);
+
+}  // namespace game
