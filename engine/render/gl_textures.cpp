@@ -48,7 +48,7 @@ UiTexture GlTextures::text(std::string_view utf8, const TextStyle& style) {
   if (!surface || surface->w <= 0 || surface->h <= 0) return {};
   auto it = texts_.find(surface.get());
   if (it == texts_.end()) {
-    Image image;
+    PixelImage image;
     image.width = surface->w;
     image.height = surface->h;
     image.pixels = surface->rgba;

@@ -7,19 +7,19 @@
 
 namespace engine {
 
-Image::Image(int w, int h, glm::u8vec4 fill) : width(w), height(h) {
+PixelImage::PixelImage(int w, int h, glm::u8vec4 fill) : width(w), height(h) {
   assert(w >= 0 && h >= 0);
   pixels.resize(static_cast<std::size_t>(w) * h * 4);
   for (std::size_t i = 0; i < pixels.size(); i += 4) std::memcpy(&pixels[i], &fill, 4);
 }
 
-glm::u8vec4 Image::at(int x, int y) const {
+glm::u8vec4 PixelImage::at(int x, int y) const {
   assert(x >= 0 && y >= 0 && x < width && y < height);
   const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
   return {p[0], p[1], p[2], p[3]};
 }
 
-void Image::set(int x, int y, glm::u8vec4 colour) {
+void PixelImage::set(int x, int y, glm::u8vec4 colour) {
   assert(x >= 0 && y >= 0 && x < width && y < height);
   std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
   p[0] = colour.r;
@@ -28,7 +28,7 @@ void Image::set(int x, int y, glm::u8vec4 colour) {
   p[3] = colour.a;
 }
 
-bool write_png(const Image& image, const std::string& path, const Log& log) {
+bool write_png(const PixelImage& image, const std::string& path, const Log& log) {
   if (image.empty() || image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
     log.error("png: refusing to write an empty or malformed image to " + path);
     return false;
@@ -45,7 +45,7 @@ bool write_png(const Image& image, const std::string& path, const Log& log) {
   return true;
 }
 
-std::optional<Image> read_png(const std::string& path, const Log& log) {
+std::optional<PixelImage> read_png(const std::string& path, const Log& log) {
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_file(&png, path.c_str())) {
@@ -53,7 +53,7 @@ std::optional<Image> read_png(const std::string& path, const Log& log) {
     return std::nullopt;
   }
   png.format = PNG_FORMAT_RGBA;
-  Image image(static_cast<int>(png.width), static_cast<int>(png.height));
+  PixelImage image(static_cast<int>(png.width), static_cast<int>(png.height));
   if (!png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr)) {
     log.error("png: cannot decode " + path + ": " + png.message);
     png_image_free(&png);
@@ -62,7 +62,7 @@ std::optional<Image> read_png(const std::string& path, const Log& log) {
   return image;
 }
 
-void flip_rows(Image& image) {
+void flip_rows(PixelImage& image) {
   const std::size_t row = static_cast<std::size_t>(image.width) * 4;
   std::vector<std::uint8_t> tmp(row);
   for (int y = 0; y < image.height / 2; ++y) {

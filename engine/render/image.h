@@ -11,13 +11,13 @@
 
 namespace engine {
 
-struct Image {
+struct PixelImage {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> pixels;  // width * height * 4 bytes
 
-  Image() = default;
-  Image(int w, int h, glm::u8vec4 fill = {0, 0, 0, 255});
+  PixelImage() = default;
+  PixelImage(int w, int h, glm::u8vec4 fill = {0, 0, 0, 255});
 
   bool empty() const { return width <= 0 || height <= 0; }
   glm::u8vec4 at(int x, int y) const;
@@ -25,10 +25,10 @@ struct Image {
 };
 
 // Both log one line naming the file and return false / nothing on failure.
-bool write_png(const Image& image, const std::string& path, const Log& log);
-std::optional<Image> read_png(const std::string& path, const Log& log);
+bool write_png(const PixelImage& image, const std::string& path, const Log& log);
+std::optional<PixelImage> read_png(const std::string& path, const Log& log);
 
 // Turns bottom-up rows (as GL reads them) into top-down rows, in place.
-void flip_rows(Image& image);
+void flip_rows(PixelImage& image);
 
 }  // namespace engine

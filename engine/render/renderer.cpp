@@ -126,9 +126,9 @@ struct UiProgram {
   GLint rect, uv_rect, screen, colour, fill, origin, clockwise, amount, texture;
 };
 
-void upload_pixels(GLuint texture, const Image& image, const TextureOptions& options) {
+void upload_pixels(GLuint texture, const PixelImage& image, const TextureOptions& options) {
   // GL's first row is v = 0, which meshes treat as the bottom of the picture.
-  Image flipped = image;
+  PixelImage flipped = image;
   flip_rows(flipped);
   glBindTexture(GL_TEXTURE_2D, texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -271,7 +271,7 @@ Renderer::Renderer(Window& window, const Log& log) : impl_(std::make_unique<Impl
   }
   r.empty_vao = gl::make_vertex_array();
   r.white = gl::make_texture();
-  upload_pixels(r.white.get(), Image(1, 1, {255, 255, 255, 255}), {.repeat = true, .smooth = false});
+  upload_pixels(r.white.get(), PixelImage(1, 1, {255, 255, 255, 255}), {.repeat = true, .smooth = false});
   for (int i = 0; i < primitive_mesh_count; ++i) {
     const auto kind = static_cast<PrimitiveMesh>(i);
     r.meshes.emplace(primitive_mesh_id(kind), r.make_mesh(make_primitive(kind)));
@@ -284,7 +284,7 @@ const RenderStats& Renderer::last_stats() const {
   return impl_->stats;
 }
 
-TextureId Renderer::upload(const Image& image, TextureOptions options) {
+TextureId Renderer::upload(const PixelImage& image, TextureOptions options) {
   if (image.empty() || image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
     impl_->log.error("render: cannot upload an empty or malformed image");
     return 0;
@@ -296,7 +296,7 @@ TextureId Renderer::upload(const Image& image, TextureOptions options) {
   return id;
 }
 
-bool Renderer::update(TextureId id, const Image& image) {
+bool Renderer::update(TextureId id, const PixelImage& image) {
   const auto it = impl_->textures.find(id);
   if (it == impl_->textures.end() || image.empty()) {
     impl_->log.error("render: cannot update texture " + std::to_string(id));
@@ -553,9 +553,9 @@ void Renderer::Impl::draw_ui(const FrameDesc& frame, glm::ivec2 drawable) {
   glEnable(GL_DEPTH_TEST);
 }
 
-Image Renderer::read_pixels() const {
+PixelImage Renderer::read_pixels() const {
   const glm::ivec2 size = impl_->window.drawable_size();
-  Image image(size.x, size.y);
+  PixelImage image(size.x, size.y);
   glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());

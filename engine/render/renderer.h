@@ -41,8 +41,8 @@ class Renderer {
 
   // Image rows are top-down; the texture's v = 0 is the image's bottom row, as mesh uvs expect.
   // An empty image logs and returns 0.
-  TextureId upload(const Image& image, TextureOptions options = {});
-  bool update(TextureId id, const Image& image);  // the size may change
+  TextureId upload(const PixelImage& image, TextureOptions options = {});
+  bool update(TextureId id, const PixelImage& image);  // the size may change
   void free_texture(TextureId id);
   glm::ivec2 texture_size(TextureId id) const;  // zero for an unknown id
 
@@ -51,7 +51,7 @@ class Renderer {
   void free_mesh(MeshId id);  // primitives cannot be freed
 
   // The back buffer as drawn so far, rows top-down, opaque.
-  Image read_pixels() const;
+  PixelImage read_pixels() const;
   bool save_screenshot(const std::string& path) const;
 
  private:

@@ -58,7 +58,7 @@ int run_program(const std::vector<std::string>& args) {
 }
 
 // The mean colour (0-1) of the 5x5 pixels around a point.
-vec3 colour_at(const engine::Image& img, glm::ivec2 at) {
+vec3 colour_at(const engine::PixelImage& img, glm::ivec2 at) {
   vec3 sum{0};
   for (int dy = -2; dy <= 2; ++dy)
     for (int dx = -2; dx <= 2; ++dx) sum += vec3(img.at(at.x + dx, at.y + dy)) / 255.0f;

@@ -11,7 +11,7 @@
 namespace engine {
 namespace {
 
-glm::vec3 rgb(const Image& img, int x, int y) {
+glm::vec3 rgb(const PixelImage& img, int x, int y) {
   return glm::vec3(img.at(x, y)) / 255.0f;
 }
 
@@ -19,7 +19,8 @@ glm::ivec2 px(glm::vec2 p) {
   return glm::ivec2(glm::floor(p));
 }
 
-::testing::AssertionResult near_colour(const Image& img, glm::ivec2 at, glm::vec3 want, float tol = 0.025f) {
+::testing::AssertionResult near_colour(const PixelImage& img, glm::ivec2 at, glm::vec3 want,
+                                       float tol = 0.025f) {
   const glm::vec3 got = rgb(img, at.x, at.y);
   if (glm::all(glm::lessThanEqual(glm::abs(got - want), glm::vec3(tol))))
     return ::testing::AssertionSuccess();
@@ -57,7 +58,7 @@ class GlRender : public ::testing::Test {
     return f;
   }
 
-  Image draw(const FrameDesc& f) {
+  PixelImage draw(const FrameDesc& f) {
     renderer->draw(f);
     return renderer->read_pixels();
   }
@@ -78,7 +79,7 @@ TEST_F(GlRender, SceneWithCubesFogAndSkyLandsOnTheRightPixels) {
   f.items.push_back(item(cube, {-20, 8, 100}, {1, 1, 1, 1}, glm::vec3{8.0f}));
   f.items.push_back(
       item(primitive_mesh_id(PrimitiveMesh::plane), {0, -1.5f, 150}, {0.4f, 0.4f, 0.4f, 1}, {40, 1, 40}));
-  const Image img = draw(f);
+  const PixelImage img = draw(f);
   ASSERT_EQ(img.width, 1280);
   ASSERT_EQ(img.height, 720);
   const CameraDesc& cam = f.cameras[0];
@@ -141,7 +142,7 @@ TEST_F(GlRender, UiFillsCoverWhatTheCpuSays) {
     q.fill = fills[i];
     f.ui.push_back(q);
   }
-  const Image img = draw(f);
+  const PixelImage img = draw(f);
   for (std::size_t i = 0; i < fills.size(); ++i) {
     int checked = 0;
     for (int y = 100; y < 300; y += 7) {
@@ -170,7 +171,7 @@ TEST_F(GlRender, UiFillsCoverWhatTheCpuSays) {
 }
 
 TEST_F(GlRender, TexturesKeepTheirTopLeftOnMeshesAndUi) {
-  Image img(2, 2);
+  PixelImage img(2, 2);
   img.set(0, 0, {255, 0, 0, 255});  // top-left red
   img.set(1, 0, {0, 255, 0, 255});  // top-right green
   img.set(0, 1, {0, 0, 255, 255});  // bottom-left blue
@@ -190,7 +191,7 @@ TEST_F(GlRender, TexturesKeepTheirTopLeftOnMeshesAndUi) {
   u.size = {200, 200};
   u.texture = tex;
   f.ui.push_back(u);
-  const Image out = draw(f);
+  const PixelImage out = draw(f);
 
   const CameraDesc& cam = f.cameras[0];
   const glm::ivec2 screen{1280, 720};
@@ -204,7 +205,7 @@ TEST_F(GlRender, TexturesKeepTheirTopLeftOnMeshesAndUi) {
   EXPECT_TRUE(near_colour(out, {950, 250}, {0, 0, 1}));
 
   // Updating replaces the pixels under the same id.
-  ASSERT_TRUE(renderer->update(tex, Image(4, 4, {0, 255, 255, 255})));
+  ASSERT_TRUE(renderer->update(tex, PixelImage(4, 4, {0, 255, 255, 255})));
   EXPECT_EQ(renderer->texture_size(tex), glm::ivec2(4, 4));
   EXPECT_TRUE(near_colour(draw(f), {950, 150}, {0, 1, 1}));
 }
@@ -231,7 +232,7 @@ TEST_F(GlRender, CamerasDrawInDepthOrderWithTheirClearsAndMasks) {
   DrawItem behind = item(cube, {0, 0, 8}, {1, 1, 0, 1}, glm::vec3{3.0f});
   behind.layer = 5;
   f.items.push_back(behind);
-  const Image img = draw(f);
+  const PixelImage img = draw(f);
   // The overlay cleared depth, so its yellow cube covers the nearer red one the main camera drew.
   EXPECT_TRUE(near_colour(img, {640, 360}, {1, 1, 0}));
   EXPECT_TRUE(near_colour(img, {1200, 50}, {0, 0, 1}));  // the main camera's clear survives depth-only
@@ -261,11 +262,11 @@ TEST_F(GlRender, UnknownIdsLogOnceAndDrawTheRest) {
   textured.material.texture = 4242;
   f.items.push_back(textured);
   draw(f);
-  const Image img = draw(f);
+  const PixelImage img = draw(f);
   EXPECT_TRUE(near_colour(img, {640, 360}, {1, 0, 0}));
   EXPECT_EQ(capture.lines().size(), 2u);
   EXPECT_EQ(renderer->register_mesh(MeshData{}), 0u);
-  EXPECT_EQ(renderer->upload(Image{}), 0u);
+  EXPECT_EQ(renderer->upload(PixelImage{}), 0u);
   EXPECT_EQ(capture.lines().size(), 4u);
 }
 
@@ -292,7 +293,7 @@ TEST_F(GlRender, ResizeChangesTheDrawableAndTheFrame) {
   EXPECT_EQ(window->drawable_size(), glm::ivec2(640, 480));
   FrameDesc f = lit_frame();
   f.items.push_back(item(cube, {0, 0, 5}, {1, 0, 0, 1}));
-  const Image img = draw(f);
+  const PixelImage img = draw(f);
   ASSERT_EQ(img.width, 640);
   ASSERT_EQ(img.height, 480);
   EXPECT_TRUE(near_colour(img, {320, 240}, {1, 0, 0}));

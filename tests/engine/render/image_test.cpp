@@ -15,7 +15,7 @@ std::string temp_path(const std::string& name) {
 
 TEST(Png, RoundTripKeepsEveryPixelAndRowOrder) {
   Log log;
-  Image img(5, 3);
+  PixelImage img(5, 3);
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 5; ++x)
       img.set(x, y,
@@ -38,14 +38,14 @@ TEST(Png, BadFilesLogOneLineAndReturnNothing) {
   std::ofstream(path) << "not a png at all";
   EXPECT_FALSE(read_png(path, log));
   EXPECT_FALSE(read_png(temp_path("missing.png"), log));
-  EXPECT_FALSE(write_png(Image{}, path, log));
+  EXPECT_FALSE(write_png(PixelImage{}, path, log));
   std::filesystem::remove(path);
   ASSERT_EQ(capture.lines().size(), 3u);
   EXPECT_NE(capture.lines()[0].find(path), std::string::npos);
 }
 
-TEST(Image, FlipRowsSwapsTopAndBottom) {
-  Image img(2, 3);
+TEST(PixelImage, FlipRowsSwapsTopAndBottom) {
+  PixelImage img(2, 3);
   img.set(1, 0, {1, 2, 3, 4});
   img.set(0, 1, {9, 9, 9, 9});
   flip_rows(img);

@@ -52,8 +52,8 @@ class RenderSystemTest : public ::testing::Test {
 
   void SetUp() override {
     fs::create_directories(data / "tex");
-    ASSERT_TRUE(engine::write_png(engine::Image(2, 2, {255, 128, 0, 255}), (data / "tex/orange.png").string(),
-                                  engine::Log{}));
+    ASSERT_TRUE(engine::write_png(engine::PixelImage(2, 2, {255, 128, 0, 255}),
+                                  (data / "tex/orange.png").string(), engine::Log{}));
     f = std::make_unique<sky_test::WorldFixture>(sky_test::RegisterFn{}, data);
     f->world.set_data_loader(&f->loader);
     f->world.add_system(&ui);
@@ -73,7 +73,7 @@ class RenderSystemTest : public ::testing::Test {
     fs::remove_all(data);
   }
   // The colour at a world point seen through the camera.
-  vec3 colour_of(const engine::Image& img, vec3 world) {
+  vec3 colour_of(const engine::PixelImage& img, vec3 world) {
     const auto p =
         engine::world_to_screen(render->last_frame().cameras.at(0), world, {img.width, img.height});
     return vec3(img.at(int(p->pixel.x), int(p->pixel.y))) / 255.0f;
@@ -86,7 +86,7 @@ void expect_near(vec3 got, vec3 want, const char* what) {
 
 TEST_F(RenderSystemTest, DrawsTheWorldWithTexturesFromTheDataFolder) {
   f->step();
-  const engine::Image img = render->renderer()->read_pixels();
+  const engine::PixelImage img = render->renderer()->read_pixels();
   expect_near(colour_of(img, {0, 0, 3.5f}), {1, 128 / 255.0f, 0}, "textured cube");
   expect_near(colour_of(img, {-2, 0, 3.5f}), {0, 1, 0}, "missing texture draws white");
   expect_near(colour_of(img, {2, 0, 3.5f}), {0, 0, 1}, "refused path draws white");
@@ -111,7 +111,7 @@ TEST_F(RenderSystemTest, HandsTheUiItsTexturesAndScreenAndDrawsItsQuadsOnTop) {
   q.position = glm::vec2(render->window()->drawable_size()) / 2.0f - 50.0f;
   q.colour = {0, 1, 1, 1};
   f->step();
-  const engine::Image img = render->renderer()->read_pixels();
+  const engine::PixelImage img = render->renderer()->read_pixels();
   expect_near(vec3(img.at(img.width / 2, img.height / 2)) / 255.0f, {0, 128 / 255.0f, 0}, "ui quad");
   EXPECT_EQ(render->renderer()->last_stats().ui_quads, 1);
 }

@@ -70,6 +70,7 @@ TEST_F(Bullets, TargetDestroyedInFlightMatchesNothing) {
 
 TEST_F(Bullets, BodyHitReachesTheHealthHolderAbove) {
   engine::GameObject& root = w.create_object("root");
+  const engine::ObjectRef root_ref = root.ref();
   auto& health = w.add_component<game::enemy_damage_manager>(root);
   engine::GameObject& limb = w.create_object("limb", &root.transform());
   w.set_tag(limb, "body");
@@ -79,7 +80,7 @@ TEST_F(Bullets, BodyHitReachesTheHealthHolderAbove) {
   EXPECT_FLOAT_EQ(health.total_health, 70);
   fire(limb, {0, 1, 10}, 30, true);  // a rocket's body hit is 5000
   f.run_game_seconds(0.1f);
-  EXPECT_TRUE(root.is_destroy_pending() || !root.ref());
+  EXPECT_FALSE(root_ref);
 }
 
 TEST_F(Bullets, SurfaceRulesForBulletsAndRockets) {
