@@ -198,6 +198,7 @@ def soldier_root(name, extra_children=()):
     comps = [
         {"type": "Rigidbody", "mass": 70.0, "use_gravity": False, "is_kinematic": True},
         {"type": "Ragdoll", "parts": [ref(i) for i in part_ids]},
+        {"type": "enemy_damage", "glow": [ref("torso")]},
     ]
     return obj(name, tag="enemy_soldier", oid="soldier", comps=comps, children=children + list(extra_children))
 
