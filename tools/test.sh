@@ -8,13 +8,20 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 
 build="${SKY_BUILD_DIR:-$root/build}"
 sanitize=OFF
+# Optimised without debug info keeps a cold build short on small CI machines.
 type=RelWithDebInfo
+extra=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG")
 bench=ON
 # The sanitizer pass only re-runs the tests; benchmarks are built once, in the normal pass.
-if [ "${SKY_SANITIZE:-0}" = 1 ]; then sanitize=ON; type=Debug; bench=OFF; fi
+if [ "${SKY_SANITIZE:-0}" = 1 ]; then
+  sanitize=ON
+  type=Debug
+  bench=OFF
+  extra=(-DCMAKE_CXX_FLAGS_DEBUG=-g1)  # line tables are enough for sanitizer reports
+fi
 jobs="$(nproc)"
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DSKY_SANITIZE="$sanitize" -DSKY_BUILD_BENCH="$bench" -DSKY_WERROR="${SKY_WERROR:-OFF}"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DSKY_SANITIZE="$sanitize" -DSKY_BUILD_BENCH="$bench" -DSKY_WERROR="${SKY_WERROR:-OFF}" "${extra[@]}"
 cmake --build "$build" -j "$jobs"
 
 run=()
