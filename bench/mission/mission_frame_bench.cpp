@@ -1,0 +1,101 @@
+// One mission frame under fire: a hundred soldiers from the soldier template (health, colliders,
+// ragdoll) stand in front of the player while the automatic rifle shoots at them through Gun::Shoot
+// every frame, with the engine's systems running headless.
+#include <benchmark/benchmark.h>
+
+#include "engine/anim/animation_components.h"
+#include "engine/core/world.h"
+#include "engine/render/render_components.h"
+#include "game/enemies/enemy_damage.h"
+#include "game/mission/game_manager.h"
+#include "game/player/aim_input.h"  // FPSController, which gun.h names
+#include "game/player/bullet_movers.h"
+#include "game/player/gun.h"
+#include "game/register_game_types.h"
+#include "tests/support/world_fixture.h"
+
+namespace {
+
+constexpr int kSoldiers = 100;
+
+struct Mission {
+  sky_test::WorldFixture f{game::register_game_types};
+  engine::World& w = f.world;
+  engine::GameObject& cam = w.create_object("cam");
+  engine::GameObject& player = w.create_object("player");
+  std::vector<engine::GameObject*> soldiers;
+  game::Gun* gun = nullptr;
+
+  Mission() {
+    f.install_systems();
+    game::GameManager::level_no = 3;
+    w.set_tag(cam, "MainCamera");
+    w.add_component<engine::Camera>(cam).field_of_view = 60;
+    w.set_tag(player, "Player");
+    spawn_soldiers();
+    make_rifle();
+    f.step();
+  }
+
+  // A 10 x 10 block 15-40 m ahead; health high enough that every soldier stays alive and shootable.
+  void spawn_soldiers() {
+    for (int i = 0; i < kSoldiers; ++i) {
+      const engine::vec3 at{(i % 10 - 4.5f) * 2.5f, 0, 15 + (i / 10) * 2.5f};
+      engine::GameObject* s = w.instantiate_template("soldier", at, engine::quat(1, 0, 0, 0));
+      if (!s) continue;
+      soldiers.push_back(s);
+    }
+    f.step();
+    for (engine::GameObject* s : soldiers) s->get_component<game::enemy_damage>()->health_value = 1 << 30;
+  }
+
+  void make_rifle() {
+    engine::GameObject& bullet = w.create_object("bullet_tmpl");
+    w.add_component<game::player_bullet_mover>(bullet);
+    w.mark_prototype(bullet);
+    engine::GameObject& g = w.create_object("gun", &player.transform());
+    w.set_tag(g, "gun");
+    auto& anim = w.add_component<engine::Animation>(g);
+    anim.clips = {"rifle_idle", "rifle_shoot", "rifle_reload"};
+    gun = &w.add_component<game::Gun>(g);
+    gun->IdlePose = "rifle_idle";
+    gun->ShootPose = "rifle_shoot";
+    gun->ReloadPose = "rifle_reload";
+    gun->SemiAuto = true;  // the automatic rifle
+    gun->NormalCamera = cam.ref();
+    gun->player_bullet = bullet.ref();
+    gun->ZoomFOVLists = {40, 30, 20};
+  }
+
+  // Aims at soldier i's chest, pulls the trigger and runs the frame.
+  void frame(int i) {
+    engine::GameObject* s = soldiers[size_t(i) % soldiers.size()];
+    cam.transform().look_at(s->transform().position() + engine::vec3(0, 1.2f, 0));
+    gun->Shoot();
+    f.step();
+  }
+};
+
+void BM_MissionFrame_HundredSoldiersUnderRifleFire(benchmark::State& state) {
+  Mission m;
+  if (m.soldiers.size() != size_t(kSoldiers)) {
+    state.SkipWithError("soldier template did not load");
+    return;
+  }
+  int i = 0, shots = 0;
+  for (auto _ : state) {
+    const double before = m.gun->timefire;
+    m.frame(i++);
+    shots += m.gun->timefire != before;
+  }
+  long long damage = 0;
+  for (engine::GameObject* s : m.soldiers)
+    damage += (1 << 30) - s->get_component<game::enemy_damage>()->health_value;
+  state.counters["shots"] = shots;
+  state.counters["damage_dealt"] = double(damage);
+  state.counters["bullets_alive"] = double(m.w.find_objects_of_type<game::player_bullet_mover>().size());
+  state.counters["soldiers_alive"] = double(m.w.count_with_tag("enemy_soldier"));
+}
+BENCHMARK(BM_MissionFrame_HundredSoldiersUnderRifleFire)->Unit(benchmark::kMillisecond);
+
+}  // namespace
