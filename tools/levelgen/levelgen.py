@@ -207,12 +207,58 @@ def soldier_template():
     return soldier_root("soldier")
 
 
-def paratrooper_template():
-    canopy = obj("parachute", (0, 4.2, 0), oid="parachute", children=[
+def parachute():
+    return obj("parachute", (0, 4.2, 0), oid="parachute", children=[
         prim("canopy", "sphere", (0, 0.6, 0), (4.2, 1.4, 4.2), rgba(0.93, 0.52, 0.16), solid=False),
         prim("lines", "cube", (0, -0.9, 0), (2.4, 1.8, 0.03), rgba(0.85, 0.85, 0.8), solid=False),
     ])
-    return soldier_root("paratrooper", [canopy])
+
+
+def paratrooper_template():
+    return soldier_root("paratrooper", [parachute()])
+
+
+# The clip-list soldier plays clips by index: 4 death, 5 firing, 6 blast death, 7 opening.
+CLIP_SOLDIER_CLIPS = ["soldier_idle", "soldier_run", "soldier_walk", "soldier_hit", "soldier_death",
+                      "soldier_fire", "soldier_blast_death"]
+CLIP_FILES = {  # name: (wrap mode, length); dying clips hold their last pose
+    "soldier_idle": ("loop", 1.0), "soldier_run": ("loop", 0.8), "soldier_walk": ("loop", 1.1),
+    "soldier_hit": ("once", 0.4), "soldier_death": ("clamp_forever", 1.2), "soldier_fire": ("loop", 1.0),
+    "soldier_blast_death": ("clamp_forever", 1.5), "soldier_parachute": ("loop", 2.0),
+}
+
+
+def health_bar(y):
+    """A bar 3 units wide (scaled down) whose foreground `health_bar_controller` shrinks leftwards."""
+    fg = obj("health_fg", (0, 0, 0), oid="health_fg", children=[
+        prim("fill", "cube", (0, 0, -0.01), (3.0, 0.3, 0.02), rgba(0.2, 0.85, 0.2), solid=False),
+    ])
+    bg = prim("back", "cube", (0, 0, 0), (3.06, 0.36, 0.02), rgba(0.35, 0.05, 0.05), solid=False)
+    for part in (bg, fg["children"][0]):
+        part["components"][1]["unlit"] = True
+    return obj("health_bar", (0, y, 0), scale=(0.3, 0.3, 0.3), oid="health_bar",
+               comps=[{"type": "health_bar_controller", "fg_object": ref("health_fg")}], children=[bg, fg])
+
+
+def soldier_clip_template(paratrooper=False):
+    """The clip-list soldier; with `paratrooper` it enters under a canopy from above its place."""
+    children, _ = soldier_parts()
+    children.append(health_bar(2.15))
+    opening = "soldier_parachute" if paratrooper else "soldier_idle"
+    clips = CLIP_SOLDIER_CLIPS + [opening]
+    controller = {"type": "enemy_controller", "animations": clips, "anim": ref("soldier"),
+                  "is_paratrooper": paratrooper, "bullet_fire_pos": ref("fire_pos"),
+                  "blood_ins_pos": ref("torso"), "health_dis_contrl": ref("health_bar")}
+    if paratrooper:
+        children.append(parachute())
+        controller["parachute_obj"] = ref("parachute")
+    comps = [
+        {"type": "Rigidbody", "mass": 70.0, "use_gravity": False, "is_kinematic": True},
+        {"type": "Animation", "clips": sorted(set(clips)), "clip": opening, "play_automatically": False},
+        controller,
+    ]
+    name = "paratrooper_clip" if paratrooper else "soldier_clip"
+    return obj(name, tag="enemy_soldier", oid="soldier", comps=comps, children=children)
 
 
 def weapon_mount(pos):
@@ -800,6 +846,10 @@ def build_all():
 
     template("soldier", soldier_template())
     template("paratrooper", paratrooper_template())
+    template("soldier_clip", soldier_clip_template())
+    template("paratrooper_clip", soldier_clip_template(paratrooper=True))
+    for clip, (wrap, length) in CLIP_FILES.items():
+        files[f"anim/{clip}.json"] = {"name": clip, "wrap_mode": wrap, "length": length}
     template("humvee", humvee_template())
     template("heli", heli_template())
     template("watchtower", watchtower_template())
@@ -878,6 +928,10 @@ def check_structure(files):
             problems.append(f"{path}: unknown template {o['template']}")
         for ci, c in enumerate(o.get("components", [])):
             collect_refs(c, f"{path}.components[{ci}]", refs)
+            for key in ("clips", "animations"):
+                for k, clip in enumerate(c.get(key, [])):
+                    if f"anim/{clip}.json" not in files and not (ROOT / "assets" / "anim" / f"{clip}.json").is_file():
+                        problems.append(f"{path}.components[{ci}].{key}[{k}]: no clip file anim/{clip}.json")
         for i, c in enumerate(o.get("children", [])):
             walk(c, f"{path}.children[{i}]", ids, refs)
 
