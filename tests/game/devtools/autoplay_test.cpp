@@ -1,0 +1,107 @@
+#include "game/devtools/autoplay.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/world.h"
+#include "engine/render/render_components.h"
+#include "engine/ui/widgets/button.h"
+#include "engine/ui/widgets/canvas.h"
+#include "game/enemies/enemy_controller.h"
+#include "game/enemies/enemy_damage.h"
+#include "game/hud/in_game_gui.h"
+#include "game/player/aim_input.h"
+#include "game/register_game_types.h"
+#include "tests/support/world_fixture.h"
+
+namespace {
+
+// Stands in for the mission's starter: the start button's click begins play.
+struct Starter : engine::Component {
+  int starts = 0;
+  void start_the_game() {
+    ++starts;
+    game::InGameGUI::Mode = 0;
+  }
+  static void describe(engine::TypeInfo<Starter>& t) {
+    t.operation("start_the_game", &Starter::start_the_game);
+  }
+};
+
+void register_all(engine::Registry& r) {
+  game::register_game_types(r);
+  r.add<Starter>("Starter");
+}
+
+class Autoplay : public ::testing::Test {
+ protected:
+  sky_test::WorldFixture f{register_all};
+  engine::World& w = f.world;
+  engine::GameObject& player = w.create_object("player");
+  engine::GameObject& view = w.create_object("view", &player.transform());
+  Starter* starter = nullptr;
+
+  Autoplay() {
+    f.install_systems();
+    // A turned player root, so aiming has to work in the root's frame.
+    player.transform().set_rotation(engine::euler(engine::vec3(0, 30, 0)));
+    player.transform().set_position({0, 20, 0});
+    w.set_tag(view, "MainCamera");
+    w.add_component<engine::Camera>(view);
+    w.add_component<game::MouseLook>(view);
+    make_start_button();
+    game::InGameGUI::Mode = -1;
+    w.add_component<game::autoplay_bot>(w.create_object("bot"));
+  }
+
+  void make_start_button() {
+    engine::GameObject& canvas = w.create_object("canvas");
+    w.add_component<engine::Canvas>(canvas);
+    engine::GameObject& btn = w.create_object("start_btn", &canvas.transform());
+    w.add_component<engine::RectTransform>(btn);
+    engine::GameObject& holder = w.create_object("starter");
+    starter = &w.add_component<Starter>(holder);
+    auto& b = w.add_component<engine::Button>(btn);
+    b.key = "return";
+    b.on_click.push_back({holder.ref(), "start_the_game", {}});
+  }
+
+  engine::GameObject& soldier(const char* tmpl, engine::vec3 at) {
+    engine::GameObject* s = w.instantiate_template(tmpl, at, engine::quat(1, 0, 0, 0));
+    EXPECT_NE(s, nullptr) << tmpl;
+    return *s;
+  }
+
+  // Degrees between the view's forward and the way to the soldier's chest.
+  float off_target(engine::GameObject& s) {
+    const engine::vec3 eye = view.transform().position();
+    const engine::vec3 chest = s.transform().position() + engine::vec3(0, 1.2f, 0);
+    return engine::angle(view.transform().forward(), glm::normalize(chest - eye));
+  }
+};
+
+TEST_F(Autoplay, PressesStartOnceThroughTheStartButtonsKey) {
+  f.step(4);
+  EXPECT_EQ(starter->starts, 1);
+  EXPECT_EQ(game::InGameGUI::Mode, 0);
+  f.run_game_seconds(1);
+  EXPECT_EQ(starter->starts, 1);
+}
+
+TEST_F(Autoplay, TurnsTheViewToTheNearestLiveSoldierAndOnWhenItDies) {
+  // Behind and below on the turned root's left, then far ahead; the first is a clip-list soldier.
+  engine::GameObject& near = soldier("soldier_clip", {-25, 0, -15});
+  engine::GameObject& far = soldier("soldier", {40, 0, 60});
+  engine::GameObject& dead = soldier("soldier", {5, 18, 5});
+  dead.get_component<game::enemy_damage>()->damage_is(100000);
+  ASSERT_TRUE(dead.compare_tag("dead_soldier"));
+  f.run_game_seconds(3);
+  EXPECT_LT(off_target(near), 1.5f);
+  EXPECT_GT(off_target(far), 30.f);
+
+  near.get_component<game::enemy_controller>()->damage_is(100000);
+  ASSERT_TRUE(near.compare_tag("dead_soldier"));
+  f.run_game_seconds(3);
+  EXPECT_LT(off_target(far), 1.5f);
+}
+
+}  // namespace
