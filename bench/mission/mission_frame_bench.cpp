@@ -1,11 +1,12 @@
-// One mission frame under fire: a hundred soldiers from the soldier template (health, colliders,
-// ragdoll) stand in front of the player while the automatic rifle shoots at them through Gun::Shoot
-// every frame, with the engine's systems running headless.
+// One mission frame under fire: a hundred soldiers from a soldier template stand in front of the
+// player while the automatic rifle shoots at them through Gun::Shoot every frame, with the engine's
+// systems running headless.
 #include <benchmark/benchmark.h>
 
 #include "engine/anim/animation_components.h"
 #include "engine/core/world.h"
 #include "engine/render/render_components.h"
+#include "game/enemies/enemy_controller.h"
 #include "game/enemies/enemy_damage.h"
 #include "game/mission/game_manager.h"
 #include "game/player/aim_input.h"  // FPSController, which gun.h names
@@ -17,6 +18,7 @@
 namespace {
 
 constexpr int kSoldiers = 100;
+constexpr int kHealth = 1 << 30;
 
 struct Mission {
   sky_test::WorldFixture f{game::register_game_types};
@@ -26,27 +28,33 @@ struct Mission {
   std::vector<engine::GameObject*> soldiers;
   game::Gun* gun = nullptr;
 
-  Mission() {
+  explicit Mission(const char* soldier_template) {
     f.install_systems();
     game::GameManager::level_no = 3;
     w.set_tag(cam, "MainCamera");
     w.add_component<engine::Camera>(cam).field_of_view = 60;
     w.set_tag(player, "Player");
-    spawn_soldiers();
+    spawn_soldiers(soldier_template);
     make_rifle();
     f.step();
   }
 
   // A 10 x 10 block 15-40 m ahead; health high enough that every soldier stays alive and shootable.
-  void spawn_soldiers() {
+  void spawn_soldiers(const char* soldier_template) {
     for (int i = 0; i < kSoldiers; ++i) {
       const engine::vec3 at{(i % 10 - 4.5f) * 2.5f, 0, 15 + (i / 10) * 2.5f};
-      engine::GameObject* s = w.instantiate_template("soldier", at, engine::quat(1, 0, 0, 0));
+      engine::GameObject* s = w.instantiate_template(soldier_template, at, engine::quat(1, 0, 0, 0));
       if (!s) continue;
       soldiers.push_back(s);
     }
     f.step();
-    for (engine::GameObject* s : soldiers) s->get_component<game::enemy_damage>()->health_value = 1 << 30;
+    for (engine::GameObject* s : soldiers) *health(*s) = kHealth;
+  }
+
+  // The health of either kind of soldier.
+  static int* health(engine::GameObject& s) {
+    if (auto* d = s.get_component<game::enemy_damage>()) return &d->health_value;
+    return &s.get_component<game::enemy_controller>()->health_value;
   }
 
   void make_rifle() {
@@ -76,8 +84,8 @@ struct Mission {
   }
 };
 
-void BM_MissionFrame_HundredSoldiersUnderRifleFire(benchmark::State& state) {
-  Mission m;
+void run_frames(benchmark::State& state, const char* soldier_template) {
+  Mission m(soldier_template);
   if (m.soldiers.size() != size_t(kSoldiers)) {
     state.SkipWithError("soldier template did not load");
     return;
@@ -89,13 +97,23 @@ void BM_MissionFrame_HundredSoldiersUnderRifleFire(benchmark::State& state) {
     shots += m.gun->timefire != before;
   }
   long long damage = 0;
-  for (engine::GameObject* s : m.soldiers)
-    damage += (1 << 30) - s->get_component<game::enemy_damage>()->health_value;
+  for (engine::GameObject* s : m.soldiers) damage += kHealth - *Mission::health(*s);
   state.counters["shots"] = shots;
   state.counters["damage_dealt"] = double(damage);
   state.counters["bullets_alive"] = double(m.w.find_objects_of_type<game::player_bullet_mover>().size());
   state.counters["soldiers_alive"] = double(m.w.count_with_tag("enemy_soldier"));
 }
+
+// State-machine soldiers: health, colliders and a ragdoll each.
+void BM_MissionFrame_HundredSoldiersUnderRifleFire(benchmark::State& state) {
+  run_frames(state, "soldier");
+}
 BENCHMARK(BM_MissionFrame_HundredSoldiersUnderRifleFire)->Unit(benchmark::kMillisecond);
+
+// Clip-list soldiers: a clip player and a floating health bar each.
+void BM_MissionFrame_HundredClipSoldiersUnderRifleFire(benchmark::State& state) {
+  run_frames(state, "soldier_clip");
+}
+BENCHMARK(BM_MissionFrame_HundredClipSoldiersUnderRifleFire)->Unit(benchmark::kMillisecond);
 
 }  // namespace
