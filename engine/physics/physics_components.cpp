@@ -20,8 +20,8 @@ float max_abs(float a, float b) {
   return std::max(std::abs(a), std::abs(b));
 }
 
-ColliderSpec primitive_spec(ColliderShape shape, vec3 center, vec3 scale) {
-  ColliderSpec s;
+ColliderSetup primitive_setup(ColliderShape shape, vec3 center, vec3 scale) {
+  ColliderSetup s;
   s.shape = std::move(shape);
   s.offset = center * scale;
   return s;
@@ -45,7 +45,7 @@ const MeshData* primitive_mesh(int kind) {
   return kind >= 0 && kind < primitive_mesh_count ? &meshes[kind] : nullptr;
 }
 
-bool ColliderSpec::operator==(const ColliderSpec& o) const {
+bool ColliderSetup::operator==(const ColliderSetup& o) const {
   return shape.kind == o.shape.kind && shape.half_extents == o.shape.half_extents &&
          shape.radius == o.shape.radius && shape.height == o.shape.height && offset == o.offset &&
          rotation == o.rotation && mesh_kind == o.mesh_kind && mesh_scale == o.mesh_scale;
@@ -67,9 +67,9 @@ void BoxCollider::describe(TypeInfo<BoxCollider>& t) {
       .field("is_trigger", trigger_field<BoxCollider>());
 }
 
-std::optional<ColliderSpec> BoxCollider::spec(vec3 s) const {
+std::optional<ColliderSetup> BoxCollider::setup(vec3 s) const {
   const vec3 half = glm::max(glm::abs(size * s) * 0.5f, vec3(1e-4f));
-  return primitive_spec(ColliderShape::box(half), center, s);
+  return primitive_setup(ColliderShape::box(half), center, s);
 }
 
 void SphereCollider::describe(TypeInfo<SphereCollider>& t) {
@@ -78,9 +78,9 @@ void SphereCollider::describe(TypeInfo<SphereCollider>& t) {
       .field("is_trigger", trigger_field<SphereCollider>());
 }
 
-std::optional<ColliderSpec> SphereCollider::spec(vec3 s) const {
+std::optional<ColliderSetup> SphereCollider::setup(vec3 s) const {
   const float r = std::max(std::abs(radius) * std::max(max_abs(s.x, s.y), std::abs(s.z)), 1e-4f);
-  return primitive_spec(ColliderShape::sphere(r), center, s);
+  return primitive_setup(ColliderShape::sphere(r), center, s);
 }
 
 void CapsuleCollider::describe(TypeInfo<CapsuleCollider>& t) {
@@ -91,17 +91,17 @@ void CapsuleCollider::describe(TypeInfo<CapsuleCollider>& t) {
       .field("is_trigger", trigger_field<CapsuleCollider>());
 }
 
-std::optional<ColliderSpec> CapsuleCollider::spec(vec3 s) const {
+std::optional<ColliderSetup> CapsuleCollider::setup(vec3 s) const {
   const int axis = std::clamp(direction, 0, 2);
   const float across = max_abs(s[(axis + 1) % 3], s[(axis + 2) % 3]);
   const float r = std::max(std::abs(radius) * across, 1e-4f);
   const float h = std::max(std::abs(height * s[axis]), 2 * r);
-  ColliderSpec spec = primitive_spec(ColliderShape::capsule(r, h), center, s);
+  ColliderSetup setup = primitive_setup(ColliderShape::capsule(r, h), center, s);
   // The shape runs along local Y; turn it onto the chosen axis.
   constexpr float quarter = 1.5707963f;
-  if (axis == 0) spec.rotation = glm::angleAxis(-quarter, vec3(0, 0, 1));
-  if (axis == 2) spec.rotation = glm::angleAxis(quarter, vec3(1, 0, 0));
-  return spec;
+  if (axis == 0) setup.rotation = glm::angleAxis(-quarter, vec3(0, 0, 1));
+  if (axis == 2) setup.rotation = glm::angleAxis(quarter, vec3(1, 0, 0));
+  return setup;
 }
 
 vec3 CapsuleCollider::local_half_extents() const {
@@ -149,19 +149,19 @@ vec3 MeshCollider::local_center() const {
   return (b.max + b.min) * 0.5f;
 }
 
-std::optional<ColliderSpec> MeshCollider::spec(vec3 s) const {
+std::optional<ColliderSetup> MeshCollider::setup(vec3 s) const {
   const int kind = mesh_kind();
   if (kind < 0) return std::nullopt;
   const Rigidbody* rb = game_object().get_component_in_parent<Rigidbody>();
   if (convex || (rb && rb->enabled() && !rb->is_kinematic)) {
     const vec3 half = glm::max(glm::abs(local_half_extents() * s), vec3(1e-4f));
-    return primitive_spec(ColliderShape::box(half), local_center(), s);
+    return primitive_setup(ColliderShape::box(half), local_center(), s);
   }
-  ColliderSpec spec;
-  spec.shape.kind = ShapeKind::mesh;
-  spec.mesh_kind = kind;
-  spec.mesh_scale = s;
-  return spec;
+  ColliderSetup setup;
+  setup.shape.kind = ShapeKind::mesh;
+  setup.mesh_kind = kind;
+  setup.mesh_scale = s;
+  return setup;
 }
 
 // ---------------------------------------------------------------- rigid bodies

@@ -33,13 +33,13 @@ void register_physics_types(Registry& registry);
 const MeshData* primitive_mesh(int kind);
 
 // A collider's shape in its object's frame, scaled.
-struct ColliderSpec {
+struct ColliderSetup {
   ColliderShape shape;  // mesh shapes carry no vertices here, only `mesh_kind` and `mesh_scale`
   vec3 offset{0};
   quat rotation{1, 0, 0, 0};
   int mesh_kind = -1;  // a primitive mesh (engine/render/primitives.h) for mesh shapes
   vec3 mesh_scale{1};
-  bool operator==(const ColliderSpec& o) const;
+  bool operator==(const ColliderSetup& o) const;
 };
 
 class Collider : public Component {
@@ -49,7 +49,7 @@ class Collider : public Component {
   void on_enable();
   void on_disable();
   // Empty when the collider cannot be built (logged by the caller).
-  virtual std::optional<ColliderSpec> spec(vec3 world_scale) const = 0;
+  virtual std::optional<ColliderSetup> setup(vec3 world_scale) const = 0;
   // Axis-aligned half size of the unscaled shape and its centre, for effects that need a rough size.
   virtual vec3 local_half_extents() const = 0;
   virtual vec3 local_center() const = 0;
@@ -60,7 +60,7 @@ class BoxCollider final : public Collider {
   vec3 center{0};
   vec3 size{1};
   static void describe(TypeInfo<BoxCollider>& t);
-  std::optional<ColliderSpec> spec(vec3 world_scale) const override;
+  std::optional<ColliderSetup> setup(vec3 world_scale) const override;
   vec3 local_half_extents() const override { return glm::abs(size) * 0.5f; }
   vec3 local_center() const override { return center; }
 };
@@ -70,7 +70,7 @@ class SphereCollider final : public Collider {
   vec3 center{0};
   float radius = 0.5f;
   static void describe(TypeInfo<SphereCollider>& t);
-  std::optional<ColliderSpec> spec(vec3 world_scale) const override;
+  std::optional<ColliderSetup> setup(vec3 world_scale) const override;
   vec3 local_half_extents() const override { return vec3(radius); }
   vec3 local_center() const override { return center; }
 };
@@ -82,7 +82,7 @@ class CapsuleCollider final : public Collider {
   float height = 2.0f;  // caps included
   int direction = 1;    // 0 = X, 1 = Y, 2 = Z
   static void describe(TypeInfo<CapsuleCollider>& t);
-  std::optional<ColliderSpec> spec(vec3 world_scale) const override;
+  std::optional<ColliderSetup> setup(vec3 world_scale) const override;
   vec3 local_half_extents() const override;
   vec3 local_center() const override { return center; }
 };
@@ -94,7 +94,7 @@ class MeshCollider final : public Collider {
   std::string mesh;
   bool convex = false;
   static void describe(TypeInfo<MeshCollider>& t);
-  std::optional<ColliderSpec> spec(vec3 world_scale) const override;
+  std::optional<ColliderSetup> setup(vec3 world_scale) const override;
   vec3 local_half_extents() const override;
   vec3 local_center() const override;
   // The primitive this collider uses, or -1 (with one log line per collider) when there is none.

@@ -16,7 +16,7 @@ struct PhysicsSystem::ColliderRec {
   ObjectRef object;
   int body = -1;  // in bodies_, -1 while not in the world
   ColliderId id;
-  ColliderSpec spec;
+  ColliderSetup setup;
   vec3 offset{0};
   quat rotation{1, 0, 0, 0};
   int layer = 0;
@@ -208,16 +208,17 @@ void PhysicsSystem::drop_body(int bi) {
   free_bodies_.push_back(bi);
 }
 
-ColliderDesc PhysicsSystem::desc_for(const ColliderRec& c, const ColliderSpec& spec, const BodyRec& b) const {
+ColliderDesc PhysicsSystem::desc_for(const ColliderRec& c, const ColliderSetup& setup,
+                                     const BodyRec& b) const {
   ColliderDesc d;
-  d.shape = spec.shape;
+  d.shape = setup.shape;
   const GameObject* obj = c.object.get();
   const Pose own = pose_of(*obj);
   const quat inv = glm::inverse(b.pose.rotation);
   const vec3 local_pos = inv * (own.position - b.pose.position);
   const quat local_rot = inv * own.rotation;
-  d.offset = local_pos + local_rot * spec.offset;
-  d.rotation = local_rot * spec.rotation;
+  d.offset = local_pos + local_rot * setup.offset;
+  d.rotation = local_rot * setup.rotation;
   d.is_trigger = c.component->is_trigger;
   d.layer = std::clamp(obj->layer(), 0, layer_count - 1);
   return d;
@@ -227,26 +228,26 @@ void PhysicsSystem::attach(uint32_t ci) {
   ColliderRec& c = colliders_[ci];
   GameObject* obj = c.object.get();
   if (c.suspended || c.body >= 0 || !obj) return;
-  auto spec = c.component->spec(obj->transform().lossy_scale());
-  if (!spec) return;
-  const bool mesh = spec->shape.kind == ShapeKind::mesh;
+  auto setup = c.component->setup(obj->transform().lossy_scale());
+  if (!setup) return;
+  const bool mesh = setup->shape.kind == ShapeKind::mesh;
   int bi = mesh ? -1 : find_rigidbody_owner(*obj);
   if (mesh) {
     bi = new_body(*obj, nullptr, true);
-    const MeshData& m = *primitive_mesh(spec->mesh_kind);
+    const MeshData& m = *primitive_mesh(setup->mesh_kind);
     std::vector<vec3> v;
     v.reserve(m.positions.size());
-    for (const vec3& p : m.positions) v.push_back(p * spec->mesh_scale);
-    spec->shape = ColliderShape::mesh(std::move(v), m.indices);
+    for (const vec3& p : m.positions) v.push_back(p * setup->mesh_scale);
+    setup->shape = ColliderShape::mesh(std::move(v), m.indices);
   } else if (bi < 0) {
     bi = static_body_for(*obj);
   }
   BodyRec& b = bodies_[bi];
-  ColliderDesc d = desc_for(c, *spec, b);
+  ColliderDesc d = desc_for(c, *setup, b);
   d.user = user_of(ci);
   c.id = world3d_.add_collider(b.id, d);
-  if (mesh) spec->shape.vertices.clear(), spec->shape.indices.clear();
-  c.spec = *spec;
+  if (mesh) setup->shape.vertices.clear(), setup->shape.indices.clear();
+  c.setup = *setup;
   c.offset = d.offset;
   c.rotation = d.rotation;
   c.layer = d.layer;
@@ -401,13 +402,13 @@ void PhysicsSystem::sync_collider(uint32_t ci) {
   const GameObject* obj = c.object.get();
   if (!obj || c.suspended) return;
   if (c.body < 0) return attach(ci);
-  auto spec = c.component->spec(obj->transform().lossy_scale());
-  if (!spec || !(*spec == c.spec)) {
+  auto setup = c.component->setup(obj->transform().lossy_scale());
+  if (!setup || !(*setup == c.setup)) {
     detach(ci);
     return attach(ci);
   }
   if (!c.id) return;
-  const ColliderDesc d = desc_for(c, *spec, bodies_[c.body]);
+  const ColliderDesc d = desc_for(c, *setup, bodies_[c.body]);
   if (d.offset != c.offset || d.rotation != c.rotation) {
     world3d_.set_collider_local_pose(c.id, d.offset, d.rotation);
     c.offset = d.offset;
@@ -647,7 +648,7 @@ struct PartInput {
   int index;  // in Ragdoll::parts
   GameObject* object;
   uint32_t collider;
-  ColliderSpec spec;
+  ColliderSetup setup;
   int depth;
   float volume;
 };
@@ -684,11 +685,11 @@ bool PhysicsSystem::initialise_ragdoll(Ragdoll& doll) {
         break;
       }
     if (ci == ~0u) continue;
-    auto spec = colliders_[ci].component->spec(o->transform().lossy_scale());
-    if (!spec) continue;
-    if (spec->shape.kind == ShapeKind::mesh)
-      spec->shape = ColliderShape::box(colliders_[ci].component->local_half_extents() * spec->mesh_scale);
-    inputs.push_back({i, o, ci, *spec, depth_of(*o), shape_volume(spec->shape)});
+    auto setup = colliders_[ci].component->setup(o->transform().lossy_scale());
+    if (!setup) continue;
+    if (setup->shape.kind == ShapeKind::mesh)
+      setup->shape = ColliderShape::box(colliders_[ci].component->local_half_extents() * setup->mesh_scale);
+    inputs.push_back({i, o, ci, *setup, depth_of(*o), shape_volume(setup->shape)});
   }
   if (inputs.empty()) {
     world_.log().warning("Ragdoll on '" + doll.game_object().name() + "' has no part with a collider");
@@ -709,14 +710,14 @@ bool PhysicsSystem::initialise_ragdoll(Ragdoll& doll) {
   for (const PartInput& p : inputs) {
     RagdollPartDesc d;
     d.name = p.object->name();
-    d.shape = p.spec.shape;
-    d.collider_offset = p.spec.offset;
-    d.collider_rotation = p.spec.rotation;
+    d.shape = p.setup.shape;
+    d.collider_offset = p.setup.offset;
+    d.collider_rotation = p.setup.rotation;
     const Pose pose = pose_of(*p.object);
     d.position = pose.position;
     d.rotation = pose.rotation;
     d.mass = std::max(0.1f, doll.total_mass * (total_volume > 0 ? p.volume / total_volume : 1.0f));
-    if (p.spec.shape.kind == ShapeKind::capsule) d.joint_axis = p.spec.rotation * vec3(0, 1, 0);
+    if (p.setup.shape.kind == ShapeKind::capsule) d.joint_axis = p.setup.rotation * vec3(0, 1, 0);
     d.swing1 = d.swing2 = 40.0f;
     d.twist = 25.0f;
     d.layer = std::clamp(p.object->layer(), 0, layer_count - 1);
@@ -725,10 +726,10 @@ bool PhysicsSystem::initialise_ragdoll(Ragdoll& doll) {
       bool by_hierarchy = false;
       d.parent = choose_parent(p, placed, by_hierarchy);
       if (!by_hierarchy) {
-        const vec3 mine = pose.position + pose.rotation * p.spec.offset;
+        const vec3 mine = pose.position + pose.rotation * p.setup.offset;
         const PartInput& q = placed[d.parent];
         const vec3 theirs =
-            q.object->transform().position() + q.object->transform().rotation() * q.spec.offset;
+            q.object->transform().position() + q.object->transform().rotation() * q.setup.offset;
         d.joint_anchor = (mine + theirs) * 0.5f;
       }
     }

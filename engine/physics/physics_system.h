@@ -24,7 +24,7 @@ class BoxCollider2D;
 class Rigidbody2D;
 class Ragdoll;
 class RagdollRig;
-struct ColliderSpec;
+struct ColliderSetup;
 
 struct RaycastHit {
   ObjectRef object;               // the object that carries the collider
@@ -109,7 +109,7 @@ class PhysicsSystem final : public WorldSystem {
   void drop_collider(uint32_t ci);
   void drop_body(int bi);
   void rehome_under(GameObject& root);
-  ColliderDesc desc_for(const ColliderRec& c, const ColliderSpec& spec, const BodyRec& b) const;
+  ColliderDesc desc_for(const ColliderRec& c, const ColliderSetup& setup, const BodyRec& b) const;
   void sync_body(BodyRec& b);
   void sync_collider(uint32_t ci);
   void apply_rigidbody_settings(BodyRec& b);

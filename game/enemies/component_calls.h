@@ -3,8 +3,6 @@
 // behaviours are separate components on the same soldier).
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/game_object.h"
 #include "engine/core/value.h"
 
@@ -14,12 +12,5 @@ namespace game {
 // `require_enabled`, only if it is active and enabled). Returns whether it ran.
 bool call_component(engine::GameObject& obj, std::string_view type, std::string_view op,
                     const engine::Value& arg = {}, bool require_enabled = true);
-
-// Sets a field of a component known only by type name from its data form; false (and one log line) when
-// the field is missing or the value does not fit.
-bool write_field(engine::Component& c, std::string_view field, const nlohmann::json& value);
-
-// A bool field of a component known only by type name; false when the field is missing.
-bool read_bool_field(const engine::Component& c, std::string_view field);
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/render/render_components.h"
 #include "game/enemies/component_calls.h"
 #include "game/hud/in_game_gui.h"
+#include "game/hud/ui_access.h"
 #include "game/mission/game_manager.h"
 #include "game/player/golden_effect_controller.h"
 
@@ -105,8 +106,7 @@ void enemy_controller::fire_once() {
   aim += engine::vec3(float(world().random().range(-2, 2)), world().random().range(-1.5f, 0.5f), 0);
   ++bullet_count;
   if (bullet_count % 5 == 0) aim = player_pos;
-  if (engine::Component* mover = bullet.get_component("enemy_bullet_mover"))
-    write_field(*mover, "target", nlohmann::json::array({aim.x, aim.y, aim.z}));
+  set_field(&bullet, "enemy_bullet_mover", "target", nlohmann::json::array({aim.x, aim.y, aim.z}));
 }
 
 engine::Routine enemy_controller::landing() {
@@ -150,10 +150,8 @@ void enemy_controller::die(int clip_index, float fade) {
 void enemy_controller::on_trigger_enter(const engine::Contact& contact) {
   engine::GameObject* bullet = contact.other.get();
   if (!bullet || !bullet->compare_tag("Bullet") || is_soldier_dead) return;
-  engine::Component* blast = bullet->get_component("Damage");
-  if (blast) {
-    const engine::FieldAccessorBase* f = blast->type().find_field("damage");
-    const nlohmann::json v = f ? f->write(blast, engine::SaveContext{}) : nlohmann::json();
+  if (bullet->get_component("Damage")) {
+    const nlohmann::json v = get_field(bullet, "Damage", "damage");
     const int dmg = v.is_number() ? int(v.get<double>()) : 0;
     health_value -= dmg;
     show_health();

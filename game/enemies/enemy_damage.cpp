@@ -6,6 +6,7 @@
 #include "engine/prefs/pref_store.h"
 #include "engine/render/render_components.h"
 #include "game/enemies/component_calls.h"
+#include "game/hud/ui_access.h"
 #include "game/mission/game_manager.h"
 
 namespace game {
@@ -119,7 +120,7 @@ void enemy_damage::start_shooting() {
   call_component(game_object(), "enemy_movement2", "start_action");
   engine::Component* tower = game_object().get_component("enemy_movement_tower");
   if (tower && tower->is_active_and_enabled()) {
-    if (!read_bool_field(*tower, "is_para"))
+    if (get_field(&game_object(), "enemy_movement_tower", "is_para") != true)
       call_component(game_object(), "enemy_movement_tower", "start_action");
   }
 }

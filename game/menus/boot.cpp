@@ -4,24 +4,13 @@
 
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
+#include "game/hud/ui_access.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/menu_ui.h"
 
 namespace game {
 
 namespace {
-
-// The ad and date components arrive with their own subsystem; until an object carries them there is
-// nothing to reconfigure, so they are reached by their data names.
-void set_named_field(engine::GameObject& obj, std::string_view type, std::string_view field,
-                     const nlohmann::json& value) {
-  engine::Component* c = obj.get_component(type);
-  if (!c) return;
-  const engine::FieldAccessorBase* f = c->type().find_field(field);
-  if (!f) return;
-  engine::LoadContext ctx;
-  f->read(value, c, ctx);
-}
 
 void set_int_if_missing(engine::PrefStore& p, const char* key, int v) {
   if (!p.has_key(key)) p.set_int(key, v);
@@ -51,15 +40,15 @@ void preloadingscene::MakeTestingModeEnable() {
 
 void preloadingscene::reconfigure_ads() {
   engine::GameObject& ads = *ads_obj;
-  set_named_field(ads, "NimboAdsExample", "enableTestMode", true);
-  set_named_field(ads, "Fb_Banner", "fb_banner_id", test_banner_id);
-  set_named_field(ads, "FB_Ads_Calling", "fb_ins_id", test_interstitial_id);
-  set_named_field(ads, "FB_Ads_Calling", "fb_fill_id", test_fill_id);
+  set_field(&ads, "NimboAdsExample", "enableTestMode", true);
+  set_field(&ads, "Fb_Banner", "fb_banner_id", test_banner_id);
+  set_field(&ads, "FB_Ads_Calling", "fb_ins_id", test_interstitial_id);
+  set_field(&ads, "FB_Ads_Calling", "fb_fill_id", test_fill_id);
 }
 
 void preloadingscene::relax_date_checker() {
-  set_named_field(*date_checker, "read_date", "expected_year", 2010);
-  set_named_field(*date_checker, "read_date_starter", "expected_year", 2010);
+  set_field(date_checker.get(), "read_date", "expected_year", 2010);
+  set_field(date_checker.get(), "read_date_starter", "expected_year", 2010);
 }
 
 void preloadingscene::detach_survivors() {

@@ -19,22 +19,13 @@
 #include "game/game_hooks.h"
 #include "game/mission/game_manager.h"
 #include "game/profile/game_data.h"
+#include "tests/e2e/windowed/synthetic_mouse.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-void push_mouse(Uint32 type, glm::ivec2 at) {
-  SDL_Event e{};
-  e.type = type;
-  e.button.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-  e.button.clicks = 1;
-  e.button.x = at.x;
-  e.button.y = at.y;
-  SDL_PushEvent(&e);
-}
+using e2e::push_mouse;
 
 // Window pixels (y down) of the middle of a widget as the latest layout placed it.
 std::optional<glm::ivec2> centre_of(engine::App& app, const std::string& name) {

@@ -15,6 +15,7 @@
 #include "engine/data/scene_loader.h"
 #include "engine/render/image.h"
 #include "engine/render/render_components.h"
+#include "tests/e2e/windowed/synthetic_mouse.h"
 #include "tests/support/world_fixture.h"
 
 extern char** environ;
@@ -144,17 +145,7 @@ TEST(WindowedDemo, ScreenshotShowsTheSceneInItsExpectedColours) {
   fs::remove_all(dir);
 }
 
-void push_mouse(Uint32 type, glm::ivec2 at) {
-  SDL_Event e{};
-  e.type = type;
-  e.button.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-  e.button.clicks = 1;
-  e.button.x = at.x;
-  e.button.y = at.y;
-  SDL_PushEvent(&e);
-}
+using e2e::push_mouse;
 
 std::string text_of(engine::App& app, const std::string& name) {
   engine::GameObject* obj = app.world().find(name);
