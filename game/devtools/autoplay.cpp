@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "engine/core/world.h"
+#include "engine/physics/physics_system.h"
 #include "game/hud/in_game_gui.h"
 #include "game/player/aim_input.h"
+#include "game/player/golden_effect_controller.h"
 #include "game/player/gun.h"
 
 namespace game {
@@ -34,7 +36,8 @@ void autoplay_bot::update() {
     zoom_pressed_ = true;
     return;
   }
-  const bool on_target = aim_at_nearest();
+  // The trigger rests while a golden shot flies: the shot is the player's to watch.
+  const bool on_target = !golden_effect_controller::is_golden_bullet && aim_at_nearest();
   if (gun && gun->gunState == Gun::kReady && gun->AmmoIn == 0 && gun->Clip == 0)
     in.key_down("e");
   else
@@ -48,22 +51,41 @@ void autoplay_bot::update() {
   }
 }
 
+namespace {
+constexpr engine::vec3 kChest{0, 1.2f, 0};
+
+// Whether a ray from the eye to the soldier's chest meets the soldier before anything else.
+bool in_sight(engine::World& w, engine::vec3 eye, engine::GameObject& soldier) {
+  auto* physics = w.find_system<engine::PhysicsSystem>();
+  if (!physics) return true;
+  const engine::vec3 to = soldier.transform().position() + kChest - eye;
+  auto hit = physics->raycast(eye, glm::normalize(to), glm::length(to) + 1.f, ~(1u << Gun::kIgnoredLayer));
+  engine::GameObject* obj = hit ? hit->object.get() : nullptr;
+  return obj && obj->transform().is_child_of(soldier.transform());
+}
+}  // namespace
+
+// The nearest soldier in sight, else the nearest one: a player picks the target they can hit.
+engine::GameObject* autoplay_bot::choose_target(engine::vec3 eye) {
+  engine::GameObject* nearest = nullptr;
+  engine::GameObject* visible = nullptr;
+  float nearest_d = 1e30f, visible_d = 1e30f;
+  for (engine::GameObject* s : world().find_all_with_tag("enemy_soldier")) {
+    const float d = glm::distance(eye, s->transform().position());
+    if (d < nearest_d) nearest_d = d, nearest = s;
+    if (d < visible_d && in_sight(world(), eye, *s)) visible_d = d, visible = s;
+  }
+  return visible ? visible : nearest;
+}
+
 bool autoplay_bot::aim_at_nearest() {
   auto* look = world().find_object_of_type<MouseLook>();
   if (!look) return false;
   engine::Transform& view = look->transform();
   const engine::vec3 eye = view.position();
-  engine::GameObject* best = nullptr;
-  float best_d = 1e30f;
-  for (engine::GameObject* s : world().find_all_with_tag("enemy_soldier")) {
-    const float d = glm::distance(eye, s->transform().position());
-    if (d < best_d) {
-      best_d = d;
-      best = s;
-    }
-  }
+  engine::GameObject* best = choose_target(eye);
   if (!best) return false;
-  const engine::vec3 chest = best->transform().position() + engine::vec3(0, 1.2f, 0);
+  const engine::vec3 chest = best->transform().position() + kChest;
   engine::vec3 d = glm::normalize(chest - eye);
   if (engine::Transform* parent = view.parent()) d = parent->inverse_transform_direction(d);
   float yaw = glm::degrees(std::atan2(d.x, d.z));

@@ -17,6 +17,7 @@ class autoplay_bot : public engine::Component {
  private:
   void tap_key(const char* key);
   bool aim_at_nearest();
+  engine::GameObject* choose_target(engine::vec3 eye);
   bool start_pressed_ = false;
   bool zoom_pressed_ = false;
   bool firing_ = false;

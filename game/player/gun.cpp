@@ -16,6 +16,7 @@
 #include "game/player/aim_input.h"
 #include "game/player/bullet_manager.h"
 #include "game/player/bullet_movers.h"
+#include "game/player/golden_effect_controller.h"
 #include "game/profile/game_data.h"
 
 namespace game {
@@ -27,6 +28,17 @@ constexpr float kJitter = 0.35f;
 
 engine::GameObject& root_of(engine::GameObject& obj) {
   return obj.transform().root().game_object();
+}
+
+// The object a hit counts against: the hit's root, except that a live enemy carried inside a bigger
+// object (a released wave still under the battlefield, a tower's cabin) stands for itself; otherwise
+// the battlefield would take the damage.
+engine::GameObject& hit_root(engine::GameObject& obj) {
+  for (engine::Transform* t = &obj.transform(); t; t = t->parent()) {
+    engine::GameObject& o = t->game_object();
+    if (o.compare_tag("enemy_soldier") || o.compare_tag("Enemy")) return o;
+  }
+  return root_of(obj);
 }
 }  // namespace
 
@@ -183,6 +195,8 @@ engine::Routine Gun::fade_routine(float aValue, float aTime) {
 
 void Gun::Shoot() {
   if (!Active || world().time().time <= timefire + FireRate || gunState != kReady || AmmoIn <= 0) return;
+  // A held trigger would otherwise launch a second golden bullet and a second slow-motion camera.
+  if (golden_effect_controller::is_golden_bullet) return;
   if (FPSController* m = motor()) m->Stun(KickPower);
   play_sound(SoundGunFire);
   if (is_rocket_launcher) {
@@ -220,7 +234,7 @@ void Gun::fire_ray() {
     } else {
       log("head shot blip is missing");
     }
-    obj = &root_of(*obj);
+    obj = &hit_root(*obj);
     cons_bullet_miss = 0;
     damage = 1000;
   }
@@ -237,7 +251,7 @@ void Gun::fire_ray() {
     }
   } else if (enemy_tag) {
     record_enemy_hit(*collider_obj, origin, dir);
-    obj = &root_of(*obj);
+    obj = &hit_root(*obj);
     cons_bullet_miss = 0;
     damage += float(gun_damage);
   } else {
@@ -252,7 +266,7 @@ bool Gun::start_golden_shot(engine::GameObject& obj, engine::vec3 point) {
   bullet_manager* store = Singleton<bullet_manager>::get_Instance(world());
   if (!store || !store->should_golden_bullet()) return false;
   // A body part counts as well as the soldier itself: the last soldier is usually hit in a limb.
-  if (!obj.compare_tag("enemy_soldier") && !obj.compare_tag("body") && !root_of(obj).compare_tag("body"))
+  if (!obj.compare_tag("enemy_soldier") && !obj.compare_tag("body") && !hit_root(obj).compare_tag("body"))
     return false;
   send_to_all("enemy_soldier", "golden_shot_stop_navmesh_agent");
   if (engine::GameObject* tmpl = golden_bullet_obj.get()) {
@@ -395,7 +409,7 @@ void Gun::colour_crosshair() {
                               ~(1u << kIgnoredLayer));
   engine::GameObject* obj = hit ? hit->object.get() : nullptr;
   if (obj) {
-    const bool enemy = root_of(*obj).compare_tag("enemy_soldier") || obj->compare_tag("wood");
+    const bool enemy = hit_root(*obj).compare_tag("enemy_soldier") || obj->compare_tag("wood");
     set_crosshair_colour(crosshair, enemy ? kRed : kGreen);
     set_crosshair_colour(crosshair_sniper, enemy ? kRed : kGreen);
     return;

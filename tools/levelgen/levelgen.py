@@ -32,6 +32,12 @@ SPAWN_POINTS = {
     ],
 }
 PLAYER_START = ([0.0, 35.0, -78.0], [20.0, 0.0, 0.0])
+# The first levels are fought close in: the gunship hovers low at the south edge and every enemy place
+# lies in the strip in front of it, within the automatic rifle's 50 m reach (the weapon a new player
+# owns). The box is (x min, z min, x max, z max) for enemy and wave centres.
+CLOSE_IN_LEVELS = 2
+CLOSE_IN_START = ([0.0, 16.0, -50.0], [25.0, 0.0, 0.0])
+CLOSE_IN_BOX = (-13.0, -33.0, 13.0, -10.0)
 
 
 # ---------------------------------------------------------------- small data helpers
@@ -142,14 +148,19 @@ class Layout:
             raise SystemExit(f"levelgen: authored {what} at ({x}, {z}) overlaps a lane or another prop")
         self.claim(r)
 
-    def spot(self, hx, hz, lo, hi, lanes=True, tries=400):
-        """A free random spot whose centre lies at Chebyshev distance lo..hi from the origin."""
+    def spot(self, hx, hz, lo, hi, lanes=True, tries=400, box=None):
+        """A free random spot whose centre lies at Chebyshev distance lo..hi from the origin (or, given
+        a box (x0, z0, x1, z1), anywhere inside it)."""
         self.asked += 1
         for _ in range(tries):
-            x = self.rng.uniform(-hi, hi)
-            z = self.rng.uniform(-hi, hi)
-            if max(abs(x), abs(z)) < lo:
-                continue
+            if box:
+                x = self.rng.uniform(box[0], box[2])
+                z = self.rng.uniform(box[1], box[3])
+            else:
+                x = self.rng.uniform(-hi, hi)
+                z = self.rng.uniform(-hi, hi)
+                if max(abs(x), abs(z)) < lo:
+                    continue
             r = self.rect(x, z, hx, hz)
             if self.free(r, lanes):
                 self.claim(r)
@@ -741,6 +752,7 @@ def level_row(n):
         "number_of_helis": (n + 2) // 14,
         "level_elements": first,
         "is_static": n % 5 == 0,
+        "close_in": n <= CLOSE_IN_LEVELS,
         "towers": 0 if n < 6 else 1 if n < 18 else 2 if n < 30 else 3,
         "wave_kinds": kinds,
     }
@@ -763,20 +775,22 @@ def environment(n, row):
     bf = BATTLEFIELDS[block](n, variant)
     bf.landmarks()
     lay = bf.layout
+    start = CLOSE_IN_START if row["close_in"] else PLAYER_START
+    box = CLOSE_IN_BOX if row["close_in"] else None
     # Enemy places and wave spots are reserved before the clutter so they always find room.
     waves = []
     for k, (kind, size) in enumerate(row["wave_kinds"]):
         half = 9.5 if kind == "tower" else 6.5
-        s = lay.spot(half, half, 6, ZONE - half + 2)
+        s = lay.spot(half, half, 6, ZONE - half + 2, box=box)
         if not s:
             raise SystemExit(f"levelgen: level {n}: no room for wave {k} ({kind} {size})")
         x, z = s
-        face = math.degrees(math.atan2(-x, -78 - z))
+        face = math.degrees(math.atan2(start[0][0] - x, start[0][2] - z))
         waves.append(obj(f"wave_{k}", (x, 0, z), (0, round(face), 0), oid=f"wave_{k}", active=False,
                          template=wave_name(kind, size)))
     enemy_pos = []
     for i in range(max(8, len(row["level_elements"]) + 2)):
-        s = lay.spot(0.8, 0.8, 4, ZONE - 3)
+        s = lay.spot(0.8, 0.8, 4, ZONE - 3, box=box)
         if not s:
             raise SystemExit(f"levelgen: level {n}: no room for enemy position {i}")
         enemy_pos.append(obj(f"enemy_pos_{i}", (s[0], 0, s[1]), (0, bf.rng.randrange(0, 360, 5), 0),
@@ -823,7 +837,7 @@ def environment(n, row):
          "cell_size": 0.5},
     ]
     markers = [
-        obj("player_start", PLAYER_START[0], PLAYER_START[1], oid="player_start"),
+        obj("player_start", start[0], start[1], oid="player_start"),
         obj("enemy_positions", (0, 0, 0), children=enemy_pos),
         obj("tower_positions", (0, 0, 0), children=tower_pos),
     ]
@@ -873,6 +887,7 @@ def build_all():
             "number_of_helis": row["number_of_helis"],
             "level_elements": row["level_elements"],
             "is_static": row["is_static"],
+            "player_start": (CLOSE_IN_START if row["close_in"] else PLAYER_START)[0],
             "should_not_fog": bf.look()[2],
             "towers": row["towers"],
             "waves": [wave_name(k, s) for k, s in row["wave_kinds"]],

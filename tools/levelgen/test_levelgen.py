@@ -3,6 +3,7 @@
 
 Run: python3 tools/levelgen/test_levelgen.py
 """
+import math
 import sys
 import unittest
 from pathlib import Path
@@ -96,6 +97,21 @@ class Generated(unittest.TestCase):
                     self.assertLessEqual(max(abs(x), abs(z)), levelgen.ZONE)
                     for x0, z0, x1, z1 in levelgen.KEEP_CLEAR:
                         self.assertFalse(x0 < x < x1 and z0 < z < z1)
+
+    def test_close_in_levels_keep_every_enemy_within_rifle_reach_of_the_gunship(self):
+        reach = 50.0 - 4.5 - 1.0  # the rifle's range, less a wave's ring and the soldier's chest
+        for n in range(1, levelgen.CLOSE_IN_LEVELS + 1):
+            root = self.env(n)
+            ids = by_id(root)
+            eye = ids["player_start"]["position"]
+            start = component(root, "array_start_pos")
+            waves = component(root, "Wave_manager")
+            for r in start["array_enemy_pos"] + waves["wave"]:
+                p = ids[r["ref"]]["position"]
+                with self.subTest(level=n, marker=r["ref"]):
+                    self.assertLess(math.dist(eye, p), reach)
+        later = self.env(levelgen.CLOSE_IN_LEVELS + 1)
+        self.assertEqual(by_id(later)["player_start"]["position"], levelgen.PLAYER_START[0])
 
     def test_at_least_four_battlefields_with_their_own_look(self):
         looks = {}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
+#include "engine/physics/physics_components.h"
 #include "engine/render/render_components.h"
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/canvas.h"
@@ -102,6 +103,17 @@ TEST_F(Autoplay, TurnsTheViewToTheNearestLiveSoldierAndOnWhenItDies) {
   ASSERT_TRUE(near.compare_tag("dead_soldier"));
   f.run_game_seconds(3);
   EXPECT_LT(off_target(far), 1.5f);
+}
+
+TEST_F(Autoplay, PrefersASoldierInSightToANearerOneBehindAWall) {
+  engine::GameObject& hidden = soldier("soldier", {0, 0, 20});
+  engine::GameObject& wall = w.create_object("wall");
+  wall.transform().set_position({0, 5, 12});
+  w.add_component<engine::BoxCollider>(wall).size = {8, 12, 1};
+  engine::GameObject& seen = soldier("soldier", {-30, 0, 25});
+  f.run_game_seconds(3);
+  EXPECT_LT(off_target(seen), 1.5f);
+  EXPECT_GT(off_target(hidden), 10.f);
 }
 
 }  // namespace

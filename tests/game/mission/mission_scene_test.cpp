@@ -38,7 +38,7 @@ TEST(MissionScene, LevelOneWaitsFrozenThenIsWonWaveByWave) {
   EXPECT_EQ(f.world.count_with_tag("enemy_soldier"), 3u);
   engine::GameObject* player = f.world.find_with_tag("Player");
   ASSERT_NE(player, nullptr);
-  EXPECT_EQ(player->transform().position(), engine::vec3(0, 35, -78));
+  EXPECT_EQ(player->transform().position(), engine::vec3(0, 16, -50));  // the level's close-in start
   EXPECT_GT(f.world.count_with_tag("blocker"), 0u);  // level geometry stops bullets
 
   f.press("start_btn");

@@ -9,6 +9,7 @@
 #include "game/mission/game_manager.h"
 #include "game/player/aim_input.h"
 #include "game/player/bullet_movers.h"
+#include "game/player/golden_effect_controller.h"
 #include "game/profile/game_data.h"
 #include "game/register_game_types.h"
 #include "tests/support/world_fixture.h"
@@ -220,6 +221,39 @@ TEST_F(GunTest, MissingHeadShotBlipStillDealsTheDamageButIsNotCounted) {
   EXPECT_EQ(game::Gun::head_shot_count, 0);
   ASSERT_EQ(bullets().size(), 1u);
   EXPECT_FLOAT_EQ(bullets().back()->damage_is, 1100);
+}
+
+TEST_F(GunTest, ASoldierCarriedInsideTheBattlefieldTakesItsOwnHits) {
+  engine::GameObject& env = w.create_object("env");
+  w.set_tag(env, "env");
+  engine::GameObject& wave = w.create_object("wave_0", &env.transform());
+  engine::GameObject& soldier = w.create_object("soldier", &wave.transform());
+  w.set_tag(soldier, "enemy_soldier");
+  box("torso", "body", {0, 0, 20}, &soldier.transform());
+  box("head", "head", {0, 3, 20}, &soldier.transform());
+  w.set_tag(box("other", "enemy_soldier", {30, 0, 20}), "enemy_soldier");  // no golden shot
+  game::Gun& gun = make_gun(Kind::bolt, 5);
+  gun.head_shot_obj = player.ref();
+  for (engine::vec3 at : {engine::vec3(0, 0, 20), engine::vec3(0, 3, 20)}) {
+    aim_at(at);
+    f.run_game_seconds(1);
+    gun.Shoot();
+    ASSERT_FALSE(bullets().empty());
+    EXPECT_EQ(bullets().back()->target_object.get(), &soldier);
+  }
+  EXPECT_EQ(gun.cons_bullet_miss, 0);
+}
+
+TEST_F(GunTest, TheTriggerIsDeadWhileAGoldenShotFlies) {
+  box("wall", "sand", {0, 0, 20});
+  game::Gun& gun = make_gun(Kind::rifle);
+  aim_at({0, 0, 20});
+  game::golden_effect_controller::is_golden_bullet = true;
+  gun.Shoot();
+  EXPECT_TRUE(bullets().empty());
+  game::golden_effect_controller::is_golden_bullet = false;
+  gun.Shoot();
+  EXPECT_EQ(bullets().size(), 1u);
 }
 
 struct PenaltyCase {
