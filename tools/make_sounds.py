@@ -140,6 +140,44 @@ def music(chords, bar_seconds, pulse):
     return out
 
 
+def golden_fire(rng):
+    """A heavy shot with a bright ring that hangs on."""
+    n = frames(0.9)
+    noise = lowpass([rng.uniform(-1, 1) for _ in range(n)], 0.35)
+    out = []
+    for i, s in enumerate(noise):
+        t = i / RATE
+        boom = math.sin(2 * math.pi * (70 - 40 * t) * t) * math.exp(-t * 9)
+        ring = math.sin(2 * math.pi * 1320 * t) * math.exp(-t * 4)
+        out.append(s * math.exp(-t * 14) + 0.9 * boom + 0.25 * ring)
+    return out
+
+
+def golden_fly(rng):
+    """The bullet's whistle through the air, rising and falling once."""
+    n = frames(1.2)
+    noise = lowpass([rng.uniform(-1, 1) for _ in range(n)], 0.2)
+    out, phase = [], 0.0
+    for i, s in enumerate(noise):
+        t = i / RATE
+        swell = math.sin(math.pi * t / 1.2)
+        phase += 2 * math.pi * (600 + 500 * swell) / RATE
+        out.append(swell * (0.5 * math.sin(phase) + 0.6 * s))
+    return out
+
+
+def golden_hit(rng):
+    """A dull thud into the target."""
+    n = frames(0.5)
+    noise = lowpass([rng.uniform(-1, 1) for _ in range(n)], 0.12)
+    out = []
+    for i, s in enumerate(noise):
+        t = i / RATE
+        thud = math.sin(2 * math.pi * (120 - 100 * t) * t) * math.exp(-t * 16)
+        out.append(thud + 1.5 * s * math.exp(-t * 22))
+    return out
+
+
 A3, C4, D4, E4, F4, G4, A4 = 220.0, 261.63, 293.66, 329.63, 349.23, 392.0, 440.0
 
 
@@ -151,6 +189,10 @@ def main():
     effects = {"gunshot": gunshot, "click": click, "bolt": bolt, "reload": reload, "radio_chirp": radio_chirp}
     for name, make in effects.items():
         write(lib, out_dir / f"{name}.wav", make(rng))
+    # Their own seed, so adding them changed none of the sounds above.
+    golden_rng = random.Random(20161104)
+    for name, make in {"golden_fire": golden_fire, "golden_fly": golden_fly, "golden_hit": golden_hit}.items():
+        write(lib, out_dir / f"{name}.wav", make(golden_rng))
     write(lib, out_dir / "explosion.ogg", explosion(rng), vorbis=True)
     write(lib, out_dir / "music_calm.ogg", music([(A3, C4, E4), (F4 / 2, A3, C4), (C4, E4, G4), (G4 / 2, D4, G4)], 2.0, 1.0), vorbis=True)
     write(lib, out_dir / "music_action.ogg", music([(A3, C4, E4), (A3, D4, F4), (A3, C4, E4), (G4 / 2, D4, G4)], 1.0, 4.0), vorbis=True)

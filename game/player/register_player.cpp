@@ -1,7 +1,10 @@
 #include "game/player/aim_input.h"
 #include "game/player/bullet_manager.h"
 #include "game/player/bullet_movers.h"
+#include "game/player/golden_bullet_sounds.h"
+#include "game/player/golden_bullet_starter.h"
 #include "game/player/golden_effect_controller.h"
+#include "game/player/golden_go_back_to_player.h"
 #include "game/player/gun.h"
 #include "game/register_game_types.h"
 
@@ -12,6 +15,10 @@ void register_player_types(engine::Registry& registry) {
   registry.add<simple_bullet_mover>("simple_bullet_mover");
   registry.add<bullet_manager>("bullet_manager");
   registry.add<golden_effect_controller>("golden_effect_controller");
+  registry.add<golden_bullet_setter>("golden_bullet_setter");
+  registry.add<golden_bullet_starter>("golden_bullet_starter");
+  registry.add<golden_bullet_sounds>("golden_bullet_sounds");
+  registry.add<goBack_to_player>("goBack_to_player");
   registry.add<Gun>("Gun");
   registry.add<GunHanddle>("GunHanddle");
   registry.add<clip_size_manager>("clip_size_manager");
