@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics_system.h"
 #include "game/hud/in_game_gui.h"
+#include "game/mission/game_manager.h"
 #include "game/player/aim_input.h"
 #include "game/player/golden_effect_controller.h"
 #include "game/player/gun.h"
@@ -53,6 +54,8 @@ void autoplay_bot::update() {
 
 namespace {
 constexpr engine::vec3 kChest{0, 1.2f, 0};
+// Real seconds the bot stays after the outcome, so the results and their coins settle before it leaves.
+constexpr double kLingerAfterOutcome = 5;
 
 // Whether a ray from the eye to the soldier's chest meets the soldier before anything else.
 bool in_sight(engine::World& w, engine::vec3 eye, engine::GameObject& soldier) {
@@ -103,9 +106,20 @@ void autoplay_bot::describe(engine::TypeInfo<autoplay_bot>& t) {
 void run_autoplay(engine::App& app) {
   if (!app.options().autoplay) return;
   engine::World& w = app.world();
-  if (!w.find_object_of_type<MouseLook>() || w.find_object_of_type<autoplay_bot>()) return;
-  engine::GameObject& bot = w.create_object("autoplay_bot");
-  w.add_component<autoplay_bot>(bot);
+  if (auto* bot = w.find_object_of_type<autoplay_bot>()) {
+    if (bot->mission_decided_for(kLingerAfterOutcome)) app.request_quit();
+    return;
+  }
+  if (!w.find_object_of_type<MouseLook>()) return;
+  w.add_component<autoplay_bot>(w.create_object("autoplay_bot"));
+}
+
+bool autoplay_bot::mission_decided_for(double seconds) {
+  auto* manager = world().find_object_of_type<GameManager>();
+  if (!manager || !manager->is_game_ended()) return false;
+  const double now = world().time().unscaled_time;
+  if (decided_at_ < 0) decided_at_ = now;
+  return now - decided_at_ >= seconds;
 }
 
 }  // namespace game

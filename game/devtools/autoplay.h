@@ -12,6 +12,8 @@ class autoplay_bot : public engine::Component {
   float aim_tolerance = 1.5f;  // degrees between the view and the target before the trigger is held
 
   void update();
+  // Whether the mission's outcome has stood for this many real seconds.
+  bool mission_decided_for(double seconds);
   static void describe(engine::TypeInfo<autoplay_bot>& t);
 
  private:
@@ -22,9 +24,11 @@ class autoplay_bot : public engine::Component {
   bool zoom_pressed_ = false;
   bool firing_ = false;
   std::string released_key_;
+  double decided_at_ = -1;
 };
 
-// Installed as the program's after-frame hook: adds the bot to a mission scene once.
+// Installed as the program's after-frame hook: adds the bot to a mission scene once, and ends the run
+// a few seconds after the mission is decided.
 void run_autoplay(engine::App& app);
 
 }  // namespace game
