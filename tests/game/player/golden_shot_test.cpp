@@ -290,6 +290,32 @@ INSTANTIATE_TEST_SUITE_P(Profiles, GoldenSounds,
                                            SoundCase{"store_muted", 1, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct StoreCase {
+  const char* name;
+  const char* tag_to_set;  // "" must leave the counted tag alone
+  int soldiers, others;    // objects tagged "enemy_soldier" and "Enemy"
+  bool golden;
+};
+
+class GoldenStore : public GoldenShotTest, public ::testing::WithParamInterface<StoreCase> {};
+
+TEST_P(GoldenStore, AGoldenShotNeedsExactlyOneObjectWithTheEnemyTag) {
+  const StoreCase c = GetParam();
+  for (int i = 0; i < c.soldiers; ++i) w.set_tag(w.create_object("s"), "enemy_soldier");
+  for (int i = 0; i < c.others; ++i) w.set_tag(w.create_object("e"), "Enemy");
+  game::bullet_manager* store = game::bullet_manager::get_Instance(w);
+  store->set_enemy_tag(c.tag_to_set);
+  EXPECT_EQ(store->should_golden_bullet(), c.golden);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, GoldenStore,
+                         ::testing::Values(StoreCase{"none", "", 0, 0, false},
+                                           StoreCase{"one", "", 1, 0, true},
+                                           StoreCase{"two", "", 2, 1, false},
+                                           StoreCase{"retagged_one", "Enemy", 2, 1, true},
+                                           StoreCase{"retagged_none", "Enemy", 1, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(GoldenShotTest, ANewMissionNeverStartsInsideAGoldenShot) {
   game::golden_effect_controller::is_golden_bullet = true;
   w.add_component<game::golden_bullet_setter>(w.create_object("setter"));
