@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "bench/anim/soldier_rig.h"
 #include "engine/anim/anim_system.h"
 #include "engine/anim/animation_components.h"
 #include "engine/core/game_object.h"
@@ -16,51 +17,18 @@
 
 namespace {
 
-constexpr int kBones = 15;
-constexpr int kSoldiers = 100;
-constexpr int kKeys = 12;
+using namespace soldier_rig;
 
 void write(const std::filesystem::path& p, const nlohmann::json& j) {
   std::filesystem::create_directories(p.parent_path());
   std::ofstream(p) << j.dump();
 }
 
-nlohmann::json clip_json(const std::string& name, float length, float phase) {
-  nlohmann::json tracks = nlohmann::json::array();
-  for (int b = 0; b < kBones; ++b) {
-    nlohmann::json pos = nlohmann::json::array(), rot = nlohmann::json::array();
-    for (int k = 0; k < kKeys; ++k) {
-      const float t = length * float(k) / float(kKeys - 1);
-      const float a = std::sin(phase + float(b) + float(k) * 0.7f);
-      pos.push_back({{"time", t}, {"value", {0.1f * a, 0.05f * float(b), 0.02f * a}}});
-      rot.push_back({{"time", t}, {"value", {30 * a, 10 * a, 5 * a}}});
-    }
-    tracks.push_back(
-        {{"path", b == 0 ? "" : "bone" + std::to_string(b)}, {"position", pos}, {"rotation", rot}});
-  }
-  return {{"name", name}, {"length", length}, {"wrap_mode", "loop"}, {"tracks", tracks}};
-}
-
 std::filesystem::path make_data() {
   const auto dir = std::filesystem::temp_directory_path() / ("sky_anim_bench_" + std::to_string(::getpid()));
-  const char* names[] = {"idle", "walk", "run", "shoot"};
   for (int i = 0; i < 4; ++i)
-    write(dir / "anim" / (std::string(names[i]) + ".json"),
-          clip_json(names[i], 0.8f + 0.3f * float(i), float(i)));
-  write(dir / "anim/controllers/soldier.json", nlohmann::json::parse(R"({
-    "parameters": [ { "name": "mover_speed", "type": "float", "default": 0.1 },
-                    { "name": "running", "type": "bool" }, { "name": "shoot", "type": "trigger" } ],
-    "states": [ { "name": "idle_state", "clip": "idle" }, { "name": "walk_state", "clip": "walk" },
-                { "name": "run_state", "clip": "run" }, { "name": "shooting_state", "clip": "shoot", "loop": false } ],
-    "transitions": [
-      { "from": "idle_state", "to": "walk_state", "duration": 0.2,
-        "conditions": [ { "parameter": "mover_speed", "mode": "greater", "threshold": 0.15 } ] },
-      { "from": "walk_state", "to": "idle_state", "duration": 0.2,
-        "conditions": [ { "parameter": "mover_speed", "mode": "less", "threshold": 0.15 } ] },
-      { "from": "any", "to": "run_state", "duration": 0.25, "conditions": [ { "parameter": "running", "mode": "if" } ] },
-      { "from": "run_state", "to": "idle_state", "duration": 0.25, "conditions": [ { "parameter": "running", "mode": "if_not" } ] },
-      { "from": "any", "to": "shooting_state", "duration": 0.1, "conditions": [ { "parameter": "shoot", "mode": "if" } ] },
-      { "from": "shooting_state", "to": "idle_state", "has_exit_time": true, "exit_time": 0.9, "duration": 0.2 } ] })"));
+    write(dir / "anim" / (std::string(kClipNames[i]) + ".json"), clip_json(i, "bone"));
+  write(dir / "anim/controllers/soldier.json", controller_json());
   return dir;
 }
 

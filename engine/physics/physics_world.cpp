@@ -56,7 +56,7 @@ btMatrix3x3 basis_along(glm::vec3 axis, int axis_index) {
                      cols[0].z(), cols[1].z(), cols[2].z());
 }
 
-struct MeshData {
+struct BulletMesh {
   std::vector<btScalar> vertices;
   std::vector<int> indices;
   std::unique_ptr<btTriangleIndexVertexArray> array;
@@ -77,7 +77,7 @@ struct ColliderRec {
   bool trigger_in_world = false;
   // Declaration order is destruction order in reverse: the trigger object goes before its shape,
   // the shape before the mesh it reads.
-  std::unique_ptr<MeshData> mesh;
+  std::unique_ptr<BulletMesh> mesh;
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> trigger;
 };
@@ -419,7 +419,7 @@ struct PhysicsWorld::Impl {
     release(joints, free_joints, index);
   }
 
-  std::unique_ptr<btCollisionShape> make_shape(const ColliderShape& s, std::unique_ptr<MeshData>& mesh) {
+  std::unique_ptr<btCollisionShape> make_shape(const ColliderShape& s, std::unique_ptr<BulletMesh>& mesh) {
     switch (s.kind) {
       case ShapeKind::box:
         if (!(s.half_extents.x > 0 && s.half_extents.y > 0 && s.half_extents.z > 0)) {
@@ -446,7 +446,7 @@ struct PhysicsWorld::Impl {
           log.warning("physics: mesh collider needs triangles indexing its vertices; not added");
           return nullptr;
         }
-        mesh = std::make_unique<MeshData>();
+        mesh = std::make_unique<BulletMesh>();
         for (glm::vec3 v : s.vertices) mesh->vertices.insert(mesh->vertices.end(), {v.x, v.y, v.z});
         mesh->indices.assign(s.indices.begin(), s.indices.end());
         btIndexedMesh part;
@@ -1098,7 +1098,7 @@ ColliderId PhysicsWorld::add_collider(BodyId body_id, const ColliderDesc& desc) 
     w.log.warning("physics: a body with a mesh collider takes no other collider; not added");
     return {};
   }
-  std::unique_ptr<MeshData> mesh;
+  std::unique_ptr<BulletMesh> mesh;
   auto shape = w.make_shape(desc.shape, mesh);
   if (!shape) return {};
   const uint32_t index = allocate(w.colliders, w.free_colliders);

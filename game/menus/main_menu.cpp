@@ -35,12 +35,6 @@ float stored_float(engine::PrefStore& p, const char* key, float first_run, float
   return p.get_float(key);
 }
 
-// The release flag of the date checker gates banners; until ads are released for this install no
-// banner is asked for.
-bool banners_released() {
-  return false;
-}
-
 }  // namespace
 
 void main_menu_1::awake() {
@@ -282,7 +276,7 @@ void main_menu_1::language_selection_panel(int id) {
 }
 
 void main_menu_1::Show_Banner() {
-  if (engine::GameObject* ads = ads_obj.get(); ads && banners_released())
+  if (engine::GameObject* ads = ads_obj.get(); ads && menu_ui::banners_released())
     ads->send_message("show_banner", "nimbo");
 }
 

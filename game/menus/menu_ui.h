@@ -33,4 +33,10 @@ std::vector<engine::GameObject*> objects_with(engine::World& world, std::string_
 // The profile's coin balance, 0 when it was never written.
 int coins(engine::World& world);
 
+// The release flag of the date checker gates banners; until ads are released for this install no
+// banner is asked for.
+inline bool banners_released() {
+  return false;
+}
+
 }  // namespace game::menu_ui

@@ -11,10 +11,6 @@ using menu_ui::show;
 
 namespace {
 
-bool banners_released() {
-  return false;
-}  // see the main menu: banners wait for the ad release
-
 std::string unlocked_key(int weapon) {
   return "weapons_unlocked_" + std::to_string(weapon);
 }
@@ -135,7 +131,7 @@ void weapon_selection::show_total_coins() {
 }
 
 void weapon_selection::Show_Banner() {
-  if (engine::GameObject* ads = ads_obj.get(); ads && banners_released())
+  if (engine::GameObject* ads = ads_obj.get(); ads && menu_ui::banners_released())
     ads->send_message("show_banner", "fb");
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/value.h"
 #include "engine/data/type_registry.h"
+#include "game/register_game_types.h"
 
 namespace game_test {
 
@@ -69,6 +70,12 @@ inline void register_probes(engine::Registry& r) {
   r.add<heli_controller>("heli_controller");
   r.add<Damage>("Damage");
   r.add<enemy_movement2>("enemy_movement2");
+}
+
+// The game's types with the probes beside them: what most game tests' worlds register.
+inline void register_game_and_probes(engine::Registry& r) {
+  game::register_game_types(r);
+  register_probes(r);
 }
 
 }  // namespace game_test

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/physics_world.h"
+#include "tests/engine/physics/physics_step.h"
 
 namespace engine {
 namespace {
 
-constexpr float dt = 0.02f;
+using physics_test::dt;
 
 struct Contacts : ::testing::Test {
   Log log;

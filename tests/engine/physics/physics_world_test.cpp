@@ -4,10 +4,12 @@
 
 #include <algorithm>
 
+#include "tests/engine/physics/physics_step.h"
+
 namespace engine {
 namespace {
 
-constexpr float dt = 0.02f;
+using physics_test::dt;
 
 struct World : ::testing::Test {
   Log log;

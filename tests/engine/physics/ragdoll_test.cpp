@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/debris.h"
+#include "tests/engine/physics/physics_step.h"
 
 namespace engine {
 namespace {
 
-constexpr float dt = 0.02f;
+using physics_test::dt;
 
 // A standing figure, about 1.8 tall, feet on the ground at y = 0.
 std::vector<RagdollPartDesc> figure() {

@@ -24,12 +24,6 @@ namespace {
 
 using namespace prefs_test;
 
-Observed to_observed(const crash_plan::Value& v) {
-  if (const auto* i = std::get_if<int32_t>(&v)) return *i;
-  if (const auto* f = std::get_if<float>(&v)) return from_float(*f);
-  return std::get<std::string>(v);
-}
-
 std::string integrity_check(const fs::path& p) {
   sqlite3* db = nullptr;
   std::string result = "cannot open";
@@ -95,7 +89,7 @@ TEST(PrefStoreCrash, KilledWriterLeavesExactlyItsCommittedWrites) {
     // others may land while the file is being created, recovered or checked.
     if (generation % 2 == 0) {
       char byte = 0;
-      ASSERT_EQ(read(child.ready_fd, &byte, 1), 1) << "the writer died before opening the profile";
+      ASSERT_EQ(::read(child.ready_fd, &byte, 1), 1) << "the writer died before opening the profile";
     }
     std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 8000)(rng)));
     kill(child.pid, SIGKILL);

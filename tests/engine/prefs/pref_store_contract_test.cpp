@@ -49,12 +49,6 @@ void apply(PrefStore& s, const Write& w) {
   if (const auto* t = std::get_if<std::string>(&w.value)) s.set_string(w.key, *t);
 }
 
-Observed to_observed(const Value& v) {
-  if (const auto* i = std::get_if<int32_t>(&v)) return *i;
-  if (const auto* f = std::get_if<float>(&v)) return from_float(*f);
-  return std::get<std::string>(v);
-}
-
 Observed read(PrefStore& s, const Case& c) {
   if (std::holds_alternative<int32_t>(c.want))
     return c.def ? s.get_int(c.key, std::get<int32_t>(*c.def)) : s.get_int(c.key);

@@ -65,6 +65,15 @@ inline Observed observe(engine::PrefStore& s, std::string_view key) {
   return std::monostate{};
 }
 
+// A value as the tests write it, and what reading it back must observe.
+using Written = std::variant<int32_t, float, std::string>;
+
+inline Observed to_observed(const Written& v) {
+  if (const auto* i = std::get_if<int32_t>(&v)) return *i;
+  if (const auto* f = std::get_if<float>(&v)) return from_float(*f);
+  return std::get<std::string>(v);
+}
+
 inline std::string describe(const Observed& o) {
   std::ostringstream out;
   if (std::holds_alternative<std::monostate>(o)) out << "missing";

@@ -11,14 +11,9 @@
 
 namespace {
 
-void register_all(engine::Registry& r) {
-  game::register_game_types(r);
-  game_test::register_probes(r);
-}
-
 class ClipListSoldier : public ::testing::Test {
  protected:
-  sky_test::WorldFixture f{register_all};
+  sky_test::WorldFixture f{game_test::register_game_and_probes};
   engine::World& w = f.world;
 
   game::enemy_controller& soldier(const std::string& name, engine::vec3 at) {

@@ -20,14 +20,14 @@ struct GunEar : engine::Component {
   }
 };
 
-void register_all(engine::Registry& r) {
+void register_aim_types(engine::Registry& r) {
   game::register_game_types(r);
   r.add<GunEar>("GunEar");
 }
 
 class AimInput : public ::testing::Test {
  protected:
-  sky_test::WorldFixture f{register_all};
+  sky_test::WorldFixture f{register_aim_types};
   engine::World& w = f.world;
   engine::GameObject& player = w.create_object("player");
   engine::GameObject& gun = w.create_object("gun");

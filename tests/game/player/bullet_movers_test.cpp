@@ -13,14 +13,9 @@ namespace {
 
 using game_test::Probe;
 
-void register_all(engine::Registry& r) {
-  game::register_game_types(r);
-  game_test::register_probes(r);
-}
-
 class Bullets : public ::testing::Test {
  protected:
-  sky_test::WorldFixture f{register_all};
+  sky_test::WorldFixture f{game_test::register_game_and_probes};
   engine::World& w = f.world;
 
   template <class P = Probe>

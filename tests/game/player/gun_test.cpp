@@ -30,7 +30,7 @@ struct Ear : engine::Component {
   }
 };
 
-void register_all(engine::Registry& r) {
+void register_gun_types(engine::Registry& r) {
   game::register_game_types(r);
   r.add<Ear>("Ear");
 }
@@ -39,7 +39,7 @@ enum class Kind { bolt, rifle, rocket };
 
 class GunTest : public ::testing::Test {
  protected:
-  sky_test::WorldFixture f{register_all};
+  sky_test::WorldFixture f{register_gun_types};
   engine::World& w = f.world;
   engine::GameObject& cam = w.create_object("cam");
   engine::GameObject& player = w.create_object("player");
