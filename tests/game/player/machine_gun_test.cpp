@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics_components.h"
 #include "engine/render/render_components.h"
+#include "engine/ui/widgets/ui_system.h"
 #include "game/mission/game_manager.h"
 #include "game/player/aim_input.h"
 #include "game/player/bullet_movers.h"
@@ -115,6 +116,25 @@ TEST_F(MachineGunTemplate, TheBarrelSpinsUpOnAShotAndRunsDownWhenTheTriggerRests
   const engine::quat stopped = spinner.transform().local_rotation();
   f.step(3);
   EXPECT_NEAR(engine::angle(stopped, spinner.transform().local_rotation()), 0, 1e-3);
+}
+
+TEST_F(MachineGunTemplate, AFingerHeldOnTheFireButtonFiresAndSpinsTheBarrel) {
+  game::Gun& gun = load(1, 1);
+  soldiers_ahead();
+  engine::GameObject* fire = w.find("fire_btn");
+  ASSERT_NE(fire, nullptr);
+  const engine::UiNode* node = w.find_system<engine::UiSystem>()->layout().find(fire);
+  ASSERT_NE(node, nullptr);
+  const engine::vec2 centre = (node->min + node->max) * 0.5f;
+  EXPECT_GT(centre.x, 640);  // the right half: the aiming finger's half stays free
+  EXPECT_EQ(w.find_system<engine::UiSystem>()->hit_test(centre), fire);
+
+  f.touch_down(0, centre);
+  for (int i = 0; i < 30; ++i) f.touch_move(0, centre);
+  EXPECT_GT(barrel(gun).speed, 0.5f * gun.gun_assign_speed);
+  f.touch_up(0, centre);
+  EXPECT_LE(gun.Clip, 100 - 5);  // half a second of automatic fire
+  EXPECT_FALSE(w.find_objects_of_type<game::player_bullet_mover>().empty());
 }
 
 }  // namespace
