@@ -112,6 +112,12 @@ TEST_P(WeaponLayout, ControlsSitOnTheRightHalfClearOfTheHud) {
     ASSERT_NE(o, nullptr) << name;
     controls.push_back(rect_of(*o));
   }
+  for (const auto& name : kControls) {  // nothing lies over a control: a finger on it reaches it
+    engine::GameObject* o = w.find(name);
+    const Rect r = rect_of(*o);
+    engine::GameObject* hit = ui->hit_test((r.min + r.max) * 0.5f);
+    EXPECT_TRUE(hit && (hit == o || hit->transform().is_child_of(o->transform()))) << name;
+  }
   for (engine::GameObject* c : w.find("clip_indicator")->transform().children())
     controls.push_back(rect_of(*c));
   for (const Rect& c : controls) {
