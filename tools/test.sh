@@ -20,6 +20,8 @@ if [ "${SKY_SANITIZE:-0}" = 1 ]; then
   extra=(-DCMAKE_CXX_FLAGS_DEBUG=-g1)  # line tables are enough for sanitizer reports
 fi
 jobs="$(nproc)"
+# One compiler run per few files roughly halves a cold build; SKY_UNITY=OFF builds file by file.
+extra+=("-DCMAKE_UNITY_BUILD=${SKY_UNITY:-ON}")
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DSKY_SANITIZE="$sanitize" -DSKY_BUILD_BENCH="$bench" -DSKY_WERROR="${SKY_WERROR:-OFF}" "${extra[@]}"
 cmake --build "$build" -j "$jobs"

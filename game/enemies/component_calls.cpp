@@ -14,4 +14,14 @@ bool call_component(engine::GameObject& obj, std::string_view type, std::string_
   return true;
 }
 
+engine::GameObject* health_owner(engine::GameObject& hit) {
+  for (engine::Transform* t = &hit.transform(); t; t = t->parent()) {
+    engine::GameObject& obj = t->game_object();
+    if (obj.get_component("enemy_damage") || obj.get_component("enemy_controller") ||
+        obj.get_component("enemy_damage_manager"))
+      return &obj;
+  }
+  return nullptr;
+}
+
 }  // namespace game

@@ -13,4 +13,8 @@ namespace game {
 bool call_component(engine::GameObject& obj, std::string_view type, std::string_view op,
                     const engine::Value& arg = {}, bool require_enabled = true);
 
+// The object carrying an enemy's health (`enemy_damage`, `enemy_controller` or
+// `enemy_damage_manager`): the hit object itself or its nearest ancestor with one; null when none does.
+engine::GameObject* health_owner(engine::GameObject& hit);
+
 }  // namespace game

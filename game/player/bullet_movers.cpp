@@ -10,17 +10,6 @@ namespace game {
 
 namespace {
 const engine::quat kNoRotation(1, 0, 0, 0);
-
-// The object carrying the soldier's health: the hit object or its nearest ancestor with one.
-engine::GameObject* health_owner(engine::GameObject& hit) {
-  for (engine::Transform* t = &hit.transform(); t; t = t->parent()) {
-    engine::GameObject& obj = t->game_object();
-    if (obj.get_component("enemy_damage") || obj.get_component("enemy_controller") ||
-        obj.get_component("enemy_damage_manager"))
-      return &obj;
-  }
-  return nullptr;
-}
 }  // namespace
 
 void player_bullet_mover::start() {

@@ -4,23 +4,13 @@
 
 #include "engine/anim/animation_components.h"
 #include "engine/core/world.h"
+#include "game/enemies/component_calls.h"
 #include "game/player/bullet_manager.h"
 
 namespace game {
 
 namespace {
 constexpr const char* kCamClip = "cam_anim1";
-
-// The object carrying a soldier's health: the hit part itself or its nearest ancestor with one.
-engine::GameObject* health_owner(engine::GameObject& hit) {
-  for (engine::Transform* t = &hit.transform(); t; t = t->parent()) {
-    engine::GameObject& obj = t->game_object();
-    if (obj.get_component("enemy_damage") || obj.get_component("enemy_controller") ||
-        obj.get_component("enemy_damage_manager"))
-      return &obj;
-  }
-  return nullptr;
-}
 }  // namespace
 
 void golden_effect_controller::awake() {
