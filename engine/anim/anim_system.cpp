@@ -8,6 +8,7 @@
 #include "engine/anim/anim_error.h"
 #include "engine/anim/animation_components.h"
 #include "engine/anim/camera_motion.h"
+#include "engine/anim/particle_burst.h"
 #include "engine/core/game_object.h"
 #include "engine/data/scene_loader.h"
 
@@ -70,6 +71,7 @@ void register_anim_types(Registry& registry) {
   registry.add<Animator>("Animator");
   registry.add<CameraShake>("CameraShake");
   registry.add<CameraPathAnimator>("CameraPathAnimator");
+  registry.add<ParticleBurst>("ParticleBurst");
 }
 
 std::vector<std::string> check_anim_data(const std::filesystem::path& data_dir) {

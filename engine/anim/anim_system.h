@@ -67,7 +67,7 @@ class AnimSystem : public WorldSystem {
   std::vector<Animator*> animators_;
 };
 
-// Animation, Animator, CameraShake, CameraPathAnimator.
+// Animation, Animator, CameraShake, CameraPathAnimator, ParticleBurst.
 void register_anim_types(Registry& registry);
 
 // Parses every clip and controller under data_dir/anim and returns one line per problem, for the data
