@@ -182,6 +182,12 @@ UNIFORM = rgba(0.36, 0.38, 0.22)
 TROUSERS = rgba(0.27, 0.27, 0.19)
 HELMET = rgba(0.22, 0.26, 0.16)
 GUNMETAL = rgba(0.12, 0.12, 0.13)
+MARKER_RED = rgba(1.0, 0.08, 0.05)
+
+# Hand-written effect templates (assets/templates/fx_*.json) the soldiers create.
+SOLDIER_EFFECTS = {"blood_prefab": "fx_blood", "explosion_prefeb": "fx_air_strike",
+                   "barrel_explosion": "fx_barrel_explosion"}
+CLIP_SOLDIER_EFFECTS = {"blood_prefab": "fx_blood", "air_strike_explosion": "fx_air_strike"}
 
 
 def soldier_parts():
@@ -204,14 +210,27 @@ def soldier_parts():
     return parts + extras, [p["id"] for p in parts]
 
 
+def far_marker():
+    """A bright red diamond over the helmet, shown by `enemy_damage` while the soldier is far away; two
+    crossed squares on edge so it reads as a diamond from any side."""
+    faces = [prim(f"diamond_{i}", "cube", (0, 0, 0), (0.36, 0.36, 0.06), MARKER_RED, rot=(0, 90 * i, 45),
+                  solid=False) for i in range(2)]
+    for f in faces:
+        f["components"][1]["unlit"] = True
+    return obj("far_marker", (0, 2.45, 0), oid="far_marker", active=False, children=faces)
+
+
 def soldier_root(name, extra_children=()):
     children, part_ids = soldier_parts()
+    damage = {"type": "enemy_damage", "glow": [ref("torso")], "hud": ref("far_marker")}
+    damage.update({k: tpl(v) for k, v in SOLDIER_EFFECTS.items()})
     comps = [
         {"type": "Rigidbody", "mass": 70.0, "use_gravity": False, "is_kinematic": True},
         {"type": "Ragdoll", "parts": [ref(i) for i in part_ids]},
-        {"type": "enemy_damage", "glow": [ref("torso")]},
+        damage,
     ]
-    return obj(name, tag="enemy_soldier", oid="soldier", comps=comps, children=children + list(extra_children))
+    return obj(name, tag="enemy_soldier", oid="soldier", comps=comps,
+               children=children + [far_marker()] + list(extra_children))
 
 
 def soldier_template():
@@ -259,7 +278,8 @@ def soldier_clip_template(paratrooper=False):
     clips = CLIP_SOLDIER_CLIPS + [opening]
     controller = {"type": "enemy_controller", "animations": clips, "anim": ref("soldier"),
                   "is_paratrooper": paratrooper, "bullet_fire_pos": ref("fire_pos"),
-                  "blood_ins_pos": ref("torso"), "health_dis_contrl": ref("health_bar")}
+                  "blood_ins_pos": ref("soldier"), "health_dis_contrl": ref("health_bar")}
+    controller.update({k: tpl(v) for k, v in CLIP_SOLDIER_EFFECTS.items()})
     if paratrooper:
         children.append(parachute())
         controller["parachute_obj"] = ref("parachute")
@@ -933,6 +953,9 @@ def check_structure(files):
     """Catches what the engine's loader would reject, before any component type is registered."""
     problems = []
     templates = {p[len("templates/"):-len(".json")] for p in files if p.startswith("templates/")}
+    for name in sorted(set(SOLDIER_EFFECTS.values()) | set(CLIP_SOLDIER_EFFECTS.values())):
+        if (ROOT / "assets" / "templates" / f"{name}.json").is_file():
+            templates.add(name)  # hand-written, not generated here
 
     def walk(o, path, ids, refs):
         if "id" in o:

@@ -152,6 +152,28 @@ class Generated(unittest.TestCase):
         self.assertEqual(len(guards), 2)
         self.assertNotIn("tag", t["watchtower"])  # the root is what a destroyed tower removes
 
+    def test_soldiers_name_their_effects_and_carry_a_hidden_far_marker_over_the_head(self):
+        colliders = ("BoxCollider", "SphereCollider", "CapsuleCollider", "MeshCollider")
+        cases = [("soldier", "enemy_damage", levelgen.SOLDIER_EFFECTS),
+                 ("paratrooper", "enemy_damage", levelgen.SOLDIER_EFFECTS),
+                 ("soldier_clip", "enemy_controller", levelgen.CLIP_SOLDIER_EFFECTS),
+                 ("paratrooper_clip", "enemy_controller", levelgen.CLIP_SOLDIER_EFFECTS)]
+        for name, health, effects in cases:
+            root = self.files[f"templates/{name}.json"]["objects"][0]
+            comp = component(root, health)
+            with self.subTest(template=name):
+                for field, fx in effects.items():
+                    self.assertEqual(comp[field], {"template": fx})
+                    doc = levelgen.json.loads((levelgen.ROOT / "assets" / "templates" / f"{fx}.json").read_text())
+                    self.assertIsNotNone(component(doc["objects"][0], "ParticleBurst"), fx)
+                if health != "enemy_damage":
+                    continue
+                marker = by_id(root)[comp["hud"]["ref"]]
+                self.assertIs(marker["active"], False)
+                head = by_id(root)["head"]
+                self.assertGreater(marker["position"][1], head["position"][1] + head["scale"][1])
+                self.assertFalse(any(component(o, c) for o in walk(marker) for c in colliders))
+
     def test_only_the_tower_cabin_is_tagged_wood(self):
         for name, doc in self.files.items():
             if name.startswith("templates/") and name != "templates/watchtower.json":
