@@ -213,11 +213,11 @@ def soldier_parts():
 def far_marker():
     """A bright red diamond over the helmet, shown by `enemy_damage` while the soldier is far away; two
     crossed squares on edge so it reads as a diamond from any side."""
-    faces = [prim(f"diamond_{i}", "cube", (0, 0, 0), (0.36, 0.36, 0.06), MARKER_RED, rot=(0, 90 * i, 45),
+    faces = [prim(f"diamond_{i}", "cube", (0, 0, 0), (0.6, 0.6, 0.08), MARKER_RED, rot=(0, 90 * i, 45),
                   solid=False) for i in range(2)]
     for f in faces:
         f["components"][1]["unlit"] = True
-    return obj("far_marker", (0, 2.45, 0), oid="far_marker", active=False, children=faces)
+    return obj("far_marker", (0, 2.7, 0), oid="far_marker", active=False, children=faces)
 
 
 def soldier_root(name, extra_children=()):

@@ -130,5 +130,45 @@ TEST(ParticleBurst, TheSameSeedReplaysTheSameBurst) {
   EXPECT_NE(a, c);
 }
 
+// The game's effect templates: each shows for its moment, blocks no shot and leaves nothing behind.
+TEST(ParticleBurst, EffectTemplatesLiveTheirMomentAndLeaveNothing) {
+  struct Case {
+    const char* name;
+    float still_there_at;
+    float gone_by;
+  } cases[] = {
+      {"fx_blood", 0.5f, 1.f},       {"fx_sand", 0.8f, 1.4f},
+      {"fx_water", 1.f, 1.5f},       {"fx_wood", 0.6f, 1.f},
+      {"fx_metal", 0.2f, 0.6f},      {"fx_metal_impact", 4.5f, 5.3f},
+      {"fx_explosion", 2.f, 2.6f},   {"fx_barrel_explosion", 2.4f, 3.f},
+      {"fx_air_strike", 2.8f, 3.4f},
+  };
+  for (const Case& c : cases) {
+    sky_test::WorldFixture f;
+    ASSERT_NE(f.world.template_root(c.name), nullptr) << c.name;
+    const size_t baseline = f.world.object_count();
+    GameObject* fx = f.world.instantiate_template(c.name, {0, 1, 0}, quat_identity);
+    ASSERT_NE(fx, nullptr) << c.name;
+    std::vector<GameObject*> stack{fx};
+    int pieces = 0;
+    while (!stack.empty()) {
+      GameObject* o = stack.back();
+      stack.pop_back();
+      for (GameObject* child : o->transform().children()) stack.push_back(child);
+      pieces += o->get_component("MeshRenderer") != nullptr;
+      for (const auto& comp : o->components())
+        EXPECT_EQ(comp->type().name().find("Collider"), std::string::npos) << c.name << " " << o->name();
+    }
+    EXPECT_GT(pieces, 0) << c.name;
+    EXPECT_LE(pieces, 16) << c.name;
+    const ObjectRef ref = fx->ref();
+    f.run_game_seconds(c.still_there_at);
+    EXPECT_NE(ref.get(), nullptr) << c.name;
+    f.run_game_seconds(c.gone_by - c.still_there_at);
+    EXPECT_EQ(ref.get(), nullptr) << c.name;
+    EXPECT_EQ(f.world.object_count(), baseline) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace engine
