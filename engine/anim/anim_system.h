@@ -5,7 +5,8 @@
 // (formats in clip.h and state_machine.h). Each file is read once per run and shared by every
 // component that names it. After update, AnimSystem advances every enabled Animation and Animator by
 // the frame's game time and writes their poses into the child transforms, so late_update sees the
-// animated pose. Camera shakes and path animators move themselves (camera_motion.h).
+// animated pose. Camera shakes, path animators (camera_motion.h) and particle bursts (particle_burst.h)
+// move themselves.
 #include <filesystem>
 #include <memory>
 #include <string>

@@ -40,9 +40,6 @@ class ParticleBurst : public Component {
   void start();
   void update();
 
-  float age() const { return live_.age; }
-  bool thrown() const { return live_.thrown; }
-
  private:
   struct Piece {
     ObjectRef object;
