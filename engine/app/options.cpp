@@ -4,6 +4,8 @@
 #include <functional>
 #include <map>
 
+#include "engine/platform/platform.h"
+
 namespace engine {
 
 namespace {
@@ -93,8 +95,7 @@ const std::map<std::string, Flag>& flags() {
       {"--platform",
        {true,
         [](AppOptions& o, const std::string& v) -> std::optional<std::string> {
-          if (v != "android" && v != "desktop" && v != "ios")
-            return bad("--platform", v, "android, desktop or ios");
+          if (!parse_running_platform(v)) return bad("--platform", v, "android, desktop or ios");
           o.platform = v;
           return std::nullopt;
         }}},
