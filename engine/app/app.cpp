@@ -1,7 +1,6 @@
 #include "engine/app/app.h"
 
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 
@@ -25,7 +24,7 @@ std::string summary_json(const RunSummary& s) {
 }
 
 App::App(AppOptions options, GameHooks hooks) : options_(std::move(options)), hooks_(std::move(hooks)) {
-  file_sink_ = log_.add_sink(stderr_sink());
+  log_.add_sink(stderr_sink());
   if (options_.log_file) {
     auto file = std::make_shared<std::ofstream>(*options_.log_file, std::ios::app);
     if (*file) {
@@ -89,8 +88,7 @@ int App::run_headless() {
 int App::run() {
   if (options_.check_data) return check_data();
 
-  prefs_ = options_.profile ? open_pref_store(*options_.profile, log_)
-                            : open_pref_store(default_profile_path(), log_);
+  prefs_ = open_pref_store(options_.profile.value_or(default_profile_path()), log_);
   world_ = std::make_unique<World>(registry_, log_);
   if (options_.seed) world_->random().seed(*options_.seed);
   world_->set_prefs(prefs_.get());

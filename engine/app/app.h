@@ -71,7 +71,6 @@ class App {
   AppOptions options_;
   GameHooks hooks_;
   Log log_;
-  int file_sink_ = 0;
   Registry registry_;
   std::unique_ptr<PrefStore> prefs_;
   std::unique_ptr<World> world_;
