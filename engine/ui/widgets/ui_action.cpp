@@ -45,18 +45,19 @@ void Codec<ButtonAction>::read(const nlohmann::json& j, ButtonAction* out, LoadC
   const char* arg_key = nullptr;
   for (const auto& [key, value] : j.items()) {
     auto scope = c.key(key);
+    const auto arg = std::find(std::begin(kArgKeys), std::end(kArgKeys), key);
     if (key == "target") {
       Codec<ObjectRef>::read(value, out ? &out->target : nullptr, c);
     } else if (key == "call") {
       has_call = codec_detail::expect(value, value.is_string() && !value.get<std::string>().empty(),
                                       "an operation name", c);
       if (has_call && out) out->call = value.get<std::string>();
-    } else if (std::find(std::begin(kArgKeys), std::end(kArgKeys), key) != std::end(kArgKeys)) {
+    } else if (arg != std::end(kArgKeys)) {
       if (arg_key) {
         c.error(std::string("only one argument allowed, already given as \"") + arg_key + "\"");
         continue;
       }
-      arg_key = *std::find(std::begin(kArgKeys), std::end(kArgKeys), key);
+      arg_key = *arg;
       Value v = read_argument(key, value, c);
       if (out) out->argument = std::move(v);
     } else {
