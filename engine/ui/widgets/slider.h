@@ -29,6 +29,13 @@ class Slider : public Component {
   void set_value_without_notify(float v);
   float normalized_value() const;
   void set_normalized_value(float n) { set_value(min_value + (max_value - min_value) * clamp01(n)); }
+  // The axis the value runs along (0 x, 1 y), and whether it grows from that axis's far end.
+  int axis() const {
+    return direction == SliderDirection::bottom_to_top || direction == SliderDirection::top_to_bottom ? 1 : 0;
+  }
+  bool reversed() const {
+    return direction == SliderDirection::right_to_left || direction == SliderDirection::top_to_bottom;
+  }
   bool is_dragging() const { return dragging_; }
   void set_dragging(bool on) { dragging_ = on; }
 

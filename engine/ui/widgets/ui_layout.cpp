@@ -17,24 +17,13 @@ void set_anchors(const ObjectRef& ref, vec2 lo, vec2 hi) {
 // The fill spans from the slider's start to the value; the handle sits on the value.
 void place_slider_parts(const Slider& s) {
   const float n = s.normalized_value();
-  switch (s.direction) {
-    case SliderDirection::left_to_right:
-      set_anchors(s.fill_rect, {0, 0}, {n, 1});
-      set_anchors(s.handle_rect, {n, 0}, {n, 1});
-      break;
-    case SliderDirection::right_to_left:
-      set_anchors(s.fill_rect, {1 - n, 0}, {1, 1});
-      set_anchors(s.handle_rect, {1 - n, 0}, {1 - n, 1});
-      break;
-    case SliderDirection::bottom_to_top:
-      set_anchors(s.fill_rect, {0, 0}, {1, n});
-      set_anchors(s.handle_rect, {0, n}, {1, n});
-      break;
-    case SliderDirection::top_to_bottom:
-      set_anchors(s.fill_rect, {0, 1 - n}, {1, 1});
-      set_anchors(s.handle_rect, {0, 1 - n}, {1, 1 - n});
-      break;
-  }
+  const float at = s.reversed() ? 1 - n : n;
+  const int a = s.axis();
+  vec2 fill_lo(0), fill_hi(1), handle_lo(0), handle_hi(1);
+  (s.reversed() ? fill_lo : fill_hi)[a] = at;
+  handle_lo[a] = handle_hi[a] = at;
+  set_anchors(s.fill_rect, fill_lo, fill_hi);
+  set_anchors(s.handle_rect, handle_lo, handle_hi);
 }
 }  // namespace
 

@@ -28,16 +28,18 @@ bool is_raycast_target(const GameObject& o) {
   return false;
 }
 
-// The nearest object, from `o` up, that handles presses (Button, Slider) or drags (Slider, ScrollRect).
-GameObject* press_handler(GameObject* o) {
+// The nearest object, from `o` up, with an enabled A or B.
+template <class A, class B>
+GameObject* nearest_with(GameObject* o) {
   for (; o; o = o->transform().parent() ? &o->transform().parent()->game_object() : nullptr)
-    if (enabled_on<Button>(*o) || enabled_on<Slider>(*o)) return o;
+    if (enabled_on<A>(*o) || enabled_on<B>(*o)) return o;
   return nullptr;
 }
+GameObject* press_handler(GameObject* o) {
+  return nearest_with<Button, Slider>(o);
+}
 GameObject* drag_handler(GameObject* o) {
-  for (; o; o = o->transform().parent() ? &o->transform().parent()->game_object() : nullptr)
-    if (enabled_on<Slider>(*o) || enabled_on<ScrollRect>(*o)) return o;
-  return nullptr;
+  return nearest_with<Slider, ScrollRect>(o);
 }
 
 int column(TextAnchor a) {
@@ -222,31 +224,16 @@ void UiSystem::drive_slider(GameObject& obj, vec2 pixel) {
   }
   if (!area) return;
   const vec2 size = glm::max(area->max - area->min, vec2(1e-3f));
-  const vec2 f = (pixel - area->min) / size;
-  float n = 0;
-  switch (s.direction) {
-    case SliderDirection::left_to_right:
-      n = f.x;
-      break;
-    case SliderDirection::right_to_left:
-      n = 1 - f.x;
-      break;
-    case SliderDirection::bottom_to_top:
-      n = f.y;
-      break;
-    case SliderDirection::top_to_bottom:
-      n = 1 - f.y;
-      break;
-  }
-  s.set_normalized_value(n);
+  const float f = ((pixel - area->min) / size)[s.axis()];
+  s.set_normalized_value(s.reversed() ? 1 - f : f);
 }
 
 void UiSystem::update_keys(World& world) {
   const Input& in = world.input();
-  std::vector<ObjectRef> keyed;
+  keyed_.clear();
   for (const UiNode& n : layout_.nodes())
-    if (Button* b = enabled_on<Button>(*n.object); b && !b->key.empty()) keyed.push_back(n.object);
-  for (const ObjectRef& r : keyed)  // by handle: an action may destroy or hide another button
+    if (Button* b = enabled_on<Button>(*n.object); b && !b->key.empty()) keyed_.push_back(n.object);
+  for (const ObjectRef& r : keyed_)  // by handle: an action may destroy or hide another button
     if (GameObject* o = r.get(); o && o->active_in_hierarchy())
       if (Button* b = enabled_on<Button>(*o)) b->key_state(in.key(b->key));
 }

@@ -70,6 +70,7 @@ class UiSystem final : public WorldSystem, public UiDrawSource {
   std::unordered_map<int, Pointer> pointers_;
   std::unordered_set<int> seen_fingers_;
   std::vector<UiQuad> quads_;
+  std::vector<ObjectRef> keyed_;  // scratch for update_keys, kept to reuse its storage
 };
 
 }  // namespace engine
