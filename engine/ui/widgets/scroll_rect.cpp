@@ -38,9 +38,7 @@ void ScrollRect::set_content_anchored_position(vec2 p) {
 vec2 ScrollRect::normalized_position() const {
   vec2 n(0);
   for (int a = 0; a < 2; ++a) {
-    const float c = bounds_.content_max[a] - bounds_.content_min[a];
-    const float v = bounds_.view_max[a] - bounds_.view_min[a];
-    const float hidden = c - v;
+    const float hidden = bounds_.hidden(a);
     if (hidden > 0.001f)
       n[a] = (bounds_.view_min[a] - bounds_.content_min[a]) / hidden;
     else
@@ -50,11 +48,10 @@ vec2 ScrollRect::normalized_position() const {
 }
 
 void ScrollRect::set_normalized_position(vec2 n) {
-  if (!bounds_.valid || (bounds_.units.x <= 0 || bounds_.units.y <= 0)) return;
+  if (!bounds_.valid || bounds_.no_units()) return;
   vec2 p = content_anchored_position();
   for (int a = 0; a < 2; ++a) {
-    const float hidden =
-        (bounds_.content_max[a] - bounds_.content_min[a]) - (bounds_.view_max[a] - bounds_.view_min[a]);
+    const float hidden = bounds_.hidden(a);
     if (hidden <= 0) continue;
     const float wanted_min = bounds_.view_min[a] - n[a] * hidden;
     p[a] += (wanted_min - bounds_.content_min[a]) / bounds_.units[a];
@@ -64,9 +61,7 @@ void ScrollRect::set_normalized_position(vec2 n) {
 
 vec2 ScrollRect::offset_for(vec2 delta) const {
   vec2 off(0);
-  if (!bounds_.valid || movement_type == ScrollMovement::unrestricted ||
-      (bounds_.units.x <= 0 || bounds_.units.y <= 0))
-    return off;
+  if (!bounds_.valid || movement_type == ScrollMovement::unrestricted || bounds_.no_units()) return off;
   for (int a = 0; a < 2; ++a) {
     if (a == 0 ? !horizontal : !vertical) continue;
     float cmin = bounds_.content_min[a] + delta[a] * bounds_.units[a];
@@ -95,7 +90,7 @@ void ScrollRect::begin_drag(vec2 pointer_px) {
 }
 
 void ScrollRect::drag(vec2 pointer_px, float dt) {
-  if (!dragging_ || (bounds_.units.x <= 0 || bounds_.units.y <= 0)) return;
+  if (!dragging_ || bounds_.no_units()) return;
   const vec2 now = content_anchored_position();
   vec2 p = drag_start_content_ + masked((pointer_px - drag_start_pointer_) / bounds_.units);
   const vec2 off = offset_for(p - now);

@@ -47,6 +47,9 @@ class ScrollRect : public Component {
     vec2 units{1};  // screen pixels per canvas unit of the content's parent
     vec2 content_pivot{0.5f};
     bool valid = false;
+    bool no_units() const { return units.x <= 0 || units.y <= 0; }
+    // How much of the content (screen pixels) the viewport cannot show along axis `a`.
+    float hidden(int a) const { return (content_max[a] - content_min[a]) - (view_max[a] - view_min[a]); }
   };
   void set_bounds(const Bounds& b) { bounds_ = b; }
   // How far (canvas units) the content must move to sit inside the viewport, after moving by `delta`.
