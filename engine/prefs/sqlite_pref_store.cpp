@@ -290,17 +290,20 @@ SqlitePrefStore::~SqlitePrefStore() = default;
 
 namespace {
 
+// Steps the select statement for `key`; true when a row came back. A failed read logs one line.
+bool find_row(sqlite3* db, sqlite3_stmt* s, std::string_view key, const Log& log) {
+  bind_text(s, 1, key);
+  const int rc = sqlite3_step(s);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+    log.error("profile store: cannot read \"" + std::string(key) + "\": " + sqlite3_errmsg(db));
+  return rc == SQLITE_ROW;
+}
+
 // Reads a row's value as `kind`; nullopt when the key is missing or holds another type.
 template <typename T>
 std::optional<T> read(sqlite3* db, sqlite3_stmt* s, std::string_view key, Kind kind, const Log& log) {
   InUse use(s);
-  bind_text(s, 1, key);
-  const int rc = sqlite3_step(s);
-  if (rc == SQLITE_DONE) return std::nullopt;
-  if (rc != SQLITE_ROW) {
-    log.error("profile store: cannot read \"" + std::string(key) + "\": " + sqlite3_errmsg(db));
-    return std::nullopt;
-  }
+  if (!find_row(db, s, key, log)) return std::nullopt;
   if (sqlite3_column_int(s, 0) != static_cast<int>(kind)) return std::nullopt;
   auto bad = [&]() -> std::optional<T> {
     log.warning("profile store: \"" + std::string(key) + "\" holds a malformed value; using the default");
@@ -371,13 +374,8 @@ void SqlitePrefStore::set_string(std::string_view key, std::string_view value) {
 
 bool SqlitePrefStore::has_key(std::string_view key) {
   const Connection& c = *connection_;
-  sqlite3_stmt* s = c.select.get();
-  InUse use(s);
-  bind_text(s, 1, key);
-  const int rc = sqlite3_step(s);
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-    log_.error("profile store: cannot read \"" + std::string(key) + "\": " + sqlite3_errmsg(c.db.get()));
-  return rc == SQLITE_ROW;
+  InUse use(c.select.get());
+  return find_row(c.db.get(), c.select.get(), key, log_);
 }
 
 std::string SqlitePrefStore::journal_mode() {
