@@ -16,6 +16,19 @@ constexpr int kMaxDelayedCallsPerFrame = 10000;
 bool call_before(const auto& a, const auto& b) {  // heap order: earliest due first, then first scheduled
   return a.due != b.due ? a.due > b.due : a.seq > b.seq;
 }
+
+// `root` and its subtree in hierarchy order (parents first, siblings in order), by handle, so hooks
+// run on them may destroy or move objects without invalidating the walk.
+void append_hierarchy(GameObject& root, std::vector<ObjectRef>& order) {
+  std::vector<GameObject*> stack{&root};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    order.push_back(o->ref());
+    const auto& children = o->transform().children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
+  }
+}
 }  // namespace
 
 World::World(const Registry& registry, Log& log) : registry_(registry), log_(log) {
@@ -304,14 +317,7 @@ void World::broadcast_message(GameObject& target, std::string_view name, const V
   const int id = registry_.message_id(name);
   if (id < 0) return;
   std::vector<ObjectRef> order;
-  std::vector<GameObject*> stack{&target};
-  while (!stack.empty()) {
-    GameObject* o = stack.back();
-    stack.pop_back();
-    order.push_back(o->ref());
-    for (auto it = o->transform_.children_.rbegin(); it != o->transform_.children_.rend(); ++it)
-      stack.push_back(*it);
-  }
+  append_hierarchy(target, order);
   for (const ObjectRef& r : order)
     if (GameObject* o = r.get()) send_message(*o, id, arg);
 }
@@ -725,16 +731,7 @@ void World::end_build(const std::vector<GameObject*>& roots) {
 void World::activate_roots(const std::vector<GameObject*>& roots) {
   // Objects in hierarchy order; each object's components in order: awake then on_enable.
   std::vector<ObjectRef> order;
-  for (GameObject* root : roots) {
-    std::vector<GameObject*> stack{root};
-    while (!stack.empty()) {
-      GameObject* o = stack.back();
-      stack.pop_back();
-      order.push_back(o->ref());
-      for (auto it = o->transform_.children_.rbegin(); it != o->transform_.children_.rend(); ++it)
-        stack.push_back(*it);
-    }
-  }
+  for (GameObject* root : roots) append_hierarchy(*root, order);
   for (const ObjectRef& r : order) {
     GameObject* o = r.get();
     if (!o || !o->active_in_hierarchy_) continue;
