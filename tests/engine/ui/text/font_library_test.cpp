@@ -5,26 +5,12 @@
 #include "engine/core/log.h"
 #include "engine/ui/text/arabic_shaper.h"
 #include "engine/ui/text/utf8.h"
+#include "system_fonts.h"
 
 namespace engine {
 namespace {
 
-// fontconfig's scan is the slow part, so the suite shares one library.
-class FontLibraryTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    log_ = new Log;
-    fonts_ = new FontLibrary(*log_);
-  }
-  static void TearDownTestSuite() {
-    delete fonts_;
-    delete log_;
-  }
-  static Log* log_;
-  static FontLibrary* fonts_;
-};
-Log* FontLibraryTest::log_ = nullptr;
-FontLibrary* FontLibraryTest::fonts_ = nullptr;
+class FontLibraryTest : public SystemFontsTest {};
 
 TEST_F(FontLibraryTest, EveryLanguageOfTheGameFindsAFaceThatHasTheGlyph) {
   ASSERT_TRUE(fonts_->ready());

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/text/arabic_shaper.h"
 #include "engine/ui/text/font_library.h"
+#include "system_fonts.h"
 
 namespace engine {
 namespace {
@@ -43,26 +44,14 @@ Extent extent(const TextImage& img, int x0, int x1, int threshold = 128) {
   return e;
 }
 
-class TextRendererTest : public ::testing::Test {
+class TextRendererTest : public SystemFontsTest {
  protected:
-  static void SetUpTestSuite() {
-    log_ = new Log;
-    fonts_ = new FontLibrary(*log_);
-  }
-  static void TearDownTestSuite() {
-    delete fonts_;
-    delete log_;
-  }
   static TextStyle px(int size) {
     TextStyle s;
     s.size_px = size;
     return s;
   }
-  static Log* log_;
-  static FontLibrary* fonts_;
 };
-Log* TextRendererTest::log_ = nullptr;
-FontLibrary* TextRendererTest::fonts_ = nullptr;
 
 TEST_F(TextRendererTest, EveryScriptDrawsVisibleTextOfPlausibleSize) {
   TextRenderer r(*fonts_);
