@@ -137,7 +137,7 @@ void enemy_controller::bleed() {
   engine::GameObject* at = blood_ins_pos.get();
   if (prefab)
     world().instantiate(*prefab, at ? at->transform().position() : transform().position(),
-                        engine::quat(1, 0, 0, 0));
+                        engine::quat_identity);
 }
 
 void enemy_controller::die(int clip_index, float fade) {
@@ -193,12 +193,9 @@ void enemy_controller::die_with_air_strike() {
   if (is_dead) return;
   lose_health(1000);
   if (health_value > 0) return;
-  is_dead = true;
-  current_animation = clip(kDeathClip);
-  if (engine::Animation* a = anim.get()) a->cross_fade(current_animation, 0.01f);
+  die(kDeathClip, 0.01f);
   if (engine::GameObject* fx = air_strike_explosion.get())
-    world().instantiate(*fx, transform().position(), engine::quat(1, 0, 0, 0));
-  death_bookkeeping();
+    world().instantiate(*fx, transform().position(), engine::quat_identity);
 }
 
 void enemy_controller::damage() {

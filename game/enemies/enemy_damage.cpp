@@ -132,7 +132,7 @@ void enemy_damage::golden_shot_stop_navmesh_agent() {
 
 void enemy_damage::spawn_at_self(const engine::ObjectRef& prefab) {
   if (engine::GameObject* p = prefab.get())
-    world().instantiate(*p, transform().position(), engine::quat(1, 0, 0, 0));
+    world().instantiate(*p, transform().position(), engine::quat_identity);
 }
 
 engine::Animator* enemy_damage::animator() const {

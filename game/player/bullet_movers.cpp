@@ -8,10 +8,6 @@
 
 namespace game {
 
-namespace {
-const engine::quat kNoRotation(1, 0, 0, 0);
-}  // namespace
-
 void player_bullet_mover::start() {
   if (is_rocket) {
     if (auto* sound = game_object().get_component<engine::AudioSource>()) {
@@ -121,7 +117,8 @@ void player_bullet_mover::hand_over_blast() {
 }
 
 void player_bullet_mover::effect(const engine::ObjectRef& prefab) {
-  if (engine::GameObject* p = prefab.get()) world().instantiate(*p, transform().position(), kNoRotation);
+  if (engine::GameObject* p = prefab.get())
+    world().instantiate(*p, transform().position(), engine::quat_identity);
 }
 
 void player_bullet_mover::describe(engine::TypeInfo<player_bullet_mover>& t) {
