@@ -1,13 +1,12 @@
 #include "engine/anim/anim_system.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/anim/anim_error.h"
 #include "engine/anim/animation_components.h"
 #include "engine/anim/camera_motion.h"
+#include "engine/anim/json_reader.h"
 #include "engine/anim/particle_burst.h"
 #include "engine/core/game_object.h"
 #include "engine/data/scene_loader.h"
@@ -15,15 +14,7 @@
 namespace engine {
 
 nlohmann::json AnimLibrary::read(const std::string& label) const {
-  std::ifstream in(data_dir_ / label, std::ios::binary);
-  if (!in) throw AnimDataError(label + ": (root): expected a readable file");
-  std::stringstream buf;
-  buf << in.rdbuf();
-  try {
-    return nlohmann::json::parse(buf.str());
-  } catch (const nlohmann::json::parse_error& e) {
-    throw AnimDataError(label + ": (root): expected valid JSON (" + e.what() + ")");
-  }
+  return anim_json::read_file((data_dir_ / label).string(), label);
 }
 
 std::shared_ptr<const Clip> AnimLibrary::clip(const std::string& name) {

@@ -110,15 +110,16 @@ std::string Node::string_or(std::string_view key, std::string fallback) const {
   return f ? f->string() : fallback;
 }
 
-nlohmann::json read_file(const std::string& file_path) {
+nlohmann::json read_file(const std::string& file_path, std::string_view label) {
+  const std::string name(label.empty() ? std::string_view(file_path) : label);
   std::ifstream in(file_path, std::ios::binary);
-  if (!in) throw AnimDataError(file_path + ": (root): expected a readable file");
+  if (!in) throw AnimDataError(name + ": (root): expected a readable file");
   std::stringstream buf;
   buf << in.rdbuf();
   try {
     return nlohmann::json::parse(buf.str());
   } catch (const nlohmann::json::parse_error& e) {
-    throw AnimDataError(file_path + ": (root): expected valid JSON (" + e.what() + ")");
+    throw AnimDataError(name + ": (root): expected valid JSON (" + e.what() + ")");
   }
 }
 

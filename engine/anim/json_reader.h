@@ -43,7 +43,7 @@ class Node {
   std::string path_;
 };
 
-// Parses a whole file; a missing file or bad syntax fails naming the file.
-nlohmann::json read_file(const std::string& file_path);
+// Parses a whole file; a missing file or bad syntax fails naming `label` (by default the file path).
+nlohmann::json read_file(const std::string& file_path, std::string_view label = {});
 
 }  // namespace engine::anim_json
