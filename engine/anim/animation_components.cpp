@@ -26,6 +26,12 @@ bool load_or_log(const Component& c, F&& load) {
   }
 }
 
+// Null without an AnimSystem or a data folder: the component then stays unbound for now.
+AnimLibrary* library_of(const Component& c) {
+  AnimSystem* system = c.world().find_system<AnimSystem>();
+  return system ? system->library(c.world()) : nullptr;
+}
+
 }  // namespace
 
 // ---- Animation ----
@@ -40,9 +46,7 @@ void Animation::describe(TypeInfo<Animation>& t) {
 bool Animation::bind() const {
   if (live_.value) return true;
   if (live_.failed) return false;
-  AnimSystem* system = world().find_system<AnimSystem>();
-  if (!system) return false;
-  AnimLibrary* lib = system->library(world());
+  AnimLibrary* lib = library_of(*this);
   if (!lib) return false;
   auto player = std::make_unique<ClipPlayer>(&world().log());
   const bool ok = load_or_log(*this, [&] {
@@ -169,9 +173,7 @@ void Animator::describe(TypeInfo<Animator>& t) {
 bool Animator::bind() const {
   if (live_.value) return true;
   if (live_.failed) return false;
-  AnimSystem* system = world().find_system<AnimSystem>();
-  if (!system) return false;
-  AnimLibrary* lib = system->library(world());
+  AnimLibrary* lib = library_of(*this);
   if (!lib) return false;
   if (controller.empty()) {
     world().log().error("animation: " + label(*this) + " names no controller");
