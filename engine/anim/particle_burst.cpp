@@ -2,39 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/render/render_components.h"
 
 namespace engine {
 
 namespace {
-
-// The renderer's MeshRenderer is reached by data name: the animation library does not link it.
-const FieldAccessorBase* burst_color_field(const GameObject& o, Component*& renderer) {
-  renderer = o.get_component("MeshRenderer");
-  return renderer ? renderer->type().find_field("color") : nullptr;
-}
-
-bool burst_read_color(const GameObject& o, vec4& out) {
-  Component* r = nullptr;
-  const FieldAccessorBase* f = burst_color_field(o, r);
-  if (!f) return false;
-  const nlohmann::json j = f->write(r, SaveContext{});
-  if (!j.is_array() || j.size() != 4) return false;
-  for (int i = 0; i < 4; ++i) out[i] = j[i].get<float>();
-  return true;
-}
-
-void burst_write_color(const GameObject& o, vec4 c) {
-  Component* r = nullptr;
-  if (const FieldAccessorBase* f = burst_color_field(o, r)) {
-    LoadContext ctx;
-    f->read(nlohmann::json::array({c.r, c.g, c.b, c.a}), r, ctx);
-  }
-}
 
 // Any unit vector at right angles to v.
 vec3 burst_perpendicular(vec3 v) {
@@ -89,7 +65,9 @@ void ParticleBurst::throw_pieces() {
       p.spin_rate = rng.range(-spin, spin);
     }
     p.base_scale = child->transform().local_scale();
-    p.has_color = fade && burst_read_color(*child, p.base_color);
+    const MeshRenderer* renderer = fade ? child->get_component<MeshRenderer>() : nullptr;
+    p.has_color = renderer != nullptr;
+    if (renderer) p.base_color = renderer->color;
     live_.pieces.push_back(p);
   }
 }
@@ -114,7 +92,9 @@ void ParticleBurst::move_piece(Piece& p, float dt, float fade_amount) {
   }
   if (p.spin_rate != 0) t.set_local_rotation(angle_axis(p.spin_rate * dt, p.spin_axis) * t.local_rotation());
   if (shrink) t.set_local_scale(p.base_scale * glm::mix(1.f, end_scale, fade_amount));
-  if (p.has_color) burst_write_color(*o, vec4(vec3(p.base_color), p.base_color.a * (1 - fade_amount)));
+  if (p.has_color)
+    if (MeshRenderer* r = o->get_component<MeshRenderer>())
+      r->color = vec4(vec3(p.base_color), p.base_color.a * (1 - fade_amount));
 }
 
 void ParticleBurst::update() {
