@@ -41,12 +41,6 @@ std::optional<vec4> read_colour(const nlohmann::json& j) {
   return colour;
 }
 
-MaterialParams::Entry* find_entry(std::vector<MaterialParams::Entry>& entries, std::string_view name) {
-  for (auto& e : entries)
-    if (e.name == name) return &e;
-  return nullptr;
-}
-
 }  // namespace
 
 std::string_view clear_flags_name(CameraClear c) {
@@ -116,38 +110,42 @@ void MeshFilter::describe(TypeInfo<MeshFilter>& t) {
 
 // ---- materials ----
 
-float MaterialParams::get_float(std::string_view name, float fallback) const {
+const MaterialParams::Entry* MaterialParams::find(std::string_view name) const {
   for (const auto& e : entries)
-    if (e.name == name) return e.value.x;
-  return fallback;
+    if (e.name == name) return &e;
+  return nullptr;
+}
+
+float MaterialParams::get_float(std::string_view name, float fallback) const {
+  const Entry* e = find(name);
+  return e ? e->value.x : fallback;
 }
 
 vec4 MaterialParams::get_color(std::string_view name, vec4 fallback) const {
-  for (const auto& e : entries)
-    if (e.name == name) return e.value;
-  return fallback;
+  const Entry* e = find(name);
+  return e ? e->value : fallback;
 }
 
 bool MaterialParams::has(std::string_view name) const {
-  for (const auto& e : entries)
-    if (e.name == name) return true;
-  return false;
+  return find(name) != nullptr;
+}
+
+void MaterialParams::set(std::string_view name, vec4 value, bool is_float) {
+  for (Entry& e : entries)
+    if (e.name == name) {
+      e.value = value;
+      e.is_float = is_float;
+      return;
+    }
+  entries.push_back({std::string(name), value, is_float});
 }
 
 void MaterialParams::set_float(std::string_view name, float v) {
-  if (auto* e = find_entry(entries, name)) {
-    *e = {e->name, vec4{v, 0, 0, 0}, true};
-    return;
-  }
-  entries.push_back({std::string(name), vec4{v, 0, 0, 0}, true});
+  set(name, vec4{v, 0, 0, 0}, true);
 }
 
 void MaterialParams::set_color(std::string_view name, vec4 v) {
-  if (auto* e = find_entry(entries, name)) {
-    *e = {e->name, v, false};
-    return;
-  }
-  entries.push_back({std::string(name), v, false});
+  set(name, v, false);
 }
 
 void Material::describe(StructInfo<Material>& s) {

@@ -71,6 +71,10 @@ struct MaterialParams {
   bool has(std::string_view name) const;
   void set_float(std::string_view name, float v);
   void set_color(std::string_view name, vec4 v);
+
+ private:
+  const Entry* find(std::string_view name) const;
+  void set(std::string_view name, vec4 value, bool is_float);
 };
 
 // A material as a value, so game data can hold a list of them and swap one onto a renderer.
