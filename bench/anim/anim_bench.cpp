@@ -35,15 +35,7 @@ void BM_HundredSoldierAnimators(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 0; i < kSoldiers; ++i) {
       engine::StateMachine& a = soldiers[size_t(i)];
-      // Each soldier cycles idle -> walk -> run -> shoot on its own staggered schedule.
-      const long f = (frame + i * 7) % 240;
-      if (f == 0) a.set_float("mover_speed", 0.2f);
-      if (f == 60) a.set_bool("running", true);
-      if (f == 120) {
-        a.set_bool("running", false);
-        a.set_float("mover_speed", 0.1f);
-      }
-      if (f == 180) a.set_trigger("shoot");
+      soldier_rig::drive(a, frame, i);
       a.update(dt);
       benchmark::DoNotOptimize(a.pose().rotations.data());
     }

@@ -52,17 +52,7 @@ void BM_HundredSoldiersThroughAnimSystem(benchmark::State& state) {
   }
   long frame = 0;
   for (auto _ : state) {
-    for (int i = 0; i < kSoldiers; ++i) {
-      engine::Animator& a = *soldiers[size_t(i)];
-      const long f = (frame + i * 7) % 240;
-      if (f == 0) a.set_float("mover_speed", 0.2f);
-      if (f == 60) a.set_bool("running", true);
-      if (f == 120) {
-        a.set_bool("running", false);
-        a.set_float("mover_speed", 0.1f);
-      }
-      if (f == 180) a.set_trigger("shoot");
-    }
+    for (int i = 0; i < kSoldiers; ++i) soldier_rig::drive(*soldiers[size_t(i)], frame, i);
     world.frame(1.f / 60);
     ++frame;
   }

@@ -52,4 +52,18 @@ inline nlohmann::json controller_json() {
       { "from": "shooting_state", "to": "idle_state", "has_exit_time": true, "exit_time": 0.9, "duration": 0.2 } ] })");
 }
 
+// What game code does to soldier `i` at `frame`: each soldier cycles idle -> walk -> run -> shoot on its
+// own staggered schedule. Works on a StateMachine and on an Animator alike.
+template <class Machine>
+void drive(Machine& a, long frame, int i) {
+  const long f = (frame + i * 7) % 240;
+  if (f == 0) a.set_float("mover_speed", 0.2f);
+  if (f == 60) a.set_bool("running", true);
+  if (f == 120) {
+    a.set_bool("running", false);
+    a.set_float("mover_speed", 0.1f);
+  }
+  if (f == 180) a.set_trigger("shoot");
+}
+
 }  // namespace soldier_rig
