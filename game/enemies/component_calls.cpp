@@ -24,4 +24,9 @@ engine::GameObject* health_owner(engine::GameObject& hit) {
   return nullptr;
 }
 
+void send_to_tag(engine::World& world, std::string_view tag, std::string_view message,
+                 const engine::Value& arg) {
+  if (engine::GameObject* obj = world.find_with_tag(tag)) world.send_message(*obj, message, arg);
+}
+
 }  // namespace game

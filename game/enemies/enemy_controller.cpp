@@ -211,8 +211,7 @@ void enemy_controller::death_bookkeeping() {
   is_soldier_dead = true;
   world().set_tag(game_object(), "dead_soldier");
   ++GameManager::soldier_killed;
-  if (engine::GameObject* gui = world().find_with_tag("ingamegui"))
-    world().send_message(*gui, "update_soldier_killed");
+  send_to_tag(world(), "ingamegui", "update_soldier_killed");
   world().destroy(game_object(), 4);
 }
 

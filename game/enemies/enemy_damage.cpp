@@ -64,8 +64,7 @@ void enemy_damage::damage_is(int amount) {
   if (is_dead) return;
   const int tut = world().prefs().get_int("tut");
   if (once && (tut == 1 || tut == 3)) {
-    if (engine::GameObject* t = world().find_with_tag("tutorial"))
-      world().send_message(*t, tut == 1 ? "enemy_dead_with_assult" : "enemy_dead_with_sniper");
+    send_to_tag(world(), "tutorial", tut == 1 ? "enemy_dead_with_assult" : "enemy_dead_with_sniper");
     once = false;
   }
   health_value -= amount;
@@ -89,10 +88,8 @@ void enemy_damage::died_actions() {
   }
   world().set_tag(game_object(), "dead_soldier");
   ++GameManager::soldier_killed;
-  if (engine::GameObject* gui = world().find_with_tag("ingamegui"))
-    world().send_message(*gui, "update_soldier_killed");
-  if (engine::GameObject* s = world().find_with_tag("interactive_sound"))
-    world().send_message(*s, "play_you_spotted");
+  send_to_tag(world(), "ingamegui", "update_soldier_killed");
+  send_to_tag(world(), "interactive_sound", "play_you_spotted");
   invoke("destroy_me", 5);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/graphics.h"
 #include "engine/ui/widgets/slider.h"
+#include "game/enemies/component_calls.h"
 #include "game/hud/in_game_gui.h"
 #include "game/player/gun.h"
 
@@ -23,10 +24,6 @@ engine::vec2 screen_size(const engine::World& w) {
   if (engine::Platform* p = engine::find_platform(w))
     return {float(p->screen_width()), float(p->screen_height())};
   return {1280, 720};
-}
-
-void send_to_tag(engine::World& w, const char* tag, const char* message, const engine::Value& arg = {}) {
-  if (engine::GameObject* obj = w.find_with_tag(tag)) w.send_message(*obj, message, arg);
 }
 
 float main_fov(const engine::World& w) {
@@ -143,8 +140,7 @@ void radial_slider_zoom::track(const engine::Touch& t) {
     const float H = screen_height();
     _value = (start_pos_val - t.position.y) * 100 / (H - (H - start_pos_val));
     show_value(_value);
-    if (engine::GameObject* g = world().find_with_tag("gun"))
-      world().send_message(*g, "fov_radial_slider_value", _value);
+    send_to_tag(world(), "gun", "fov_radial_slider_value", _value);
   } else if (t.phase == engine::TouchPhase::ended || t.phase == engine::TouchPhase::canceled) {
     reset();
   }

@@ -112,8 +112,8 @@ void player_bullet_mover::damage_helicopter(engine::GameObject& hit, float amoun
 void player_bullet_mover::hand_over_blast() {
   if (is_call) return;
   is_call = true;
-  if (engine::GameObject* c = world().find_with_tag("rocket_damage_controller"))
-    world().send_message(*c, "rocket_hit", engine::Value(engine::TransformArg{object_ref()}));
+  send_to_tag(world(), "rocket_damage_controller", "rocket_hit",
+              engine::Value(engine::TransformArg{object_ref()}));
 }
 
 void player_bullet_mover::effect(const engine::ObjectRef& prefab) {

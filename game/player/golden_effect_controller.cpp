@@ -26,8 +26,7 @@ void golden_effect_controller::awake() {
 }
 
 void golden_effect_controller::start() {
-  if (engine::GameObject* cue = world().find_with_tag("interactive_sound"))
-    world().send_message(*cue, "play_golden_shot");
+  send_to_tag(world(), "interactive_sound", "play_golden_shot");
   if (engine::Animation* anim = camera_animation()) {
     // A missing clip would make the flight instant; the default duration stands in for it.
     if (const float length = anim->length(kCamClip); length > 0) time_of_lerper = length / kCamClipToFlight;

@@ -10,6 +10,7 @@
 #include "engine/prefs/pref_store.h"
 #include "engine/render/render_components.h"
 #include "engine/ui/widgets/graphics.h"
+#include "game/enemies/component_calls.h"
 #include "game/enemies/enemy_damage.h"
 #include "game/hud/in_game_gui.h"
 #include "game/mission/game_manager.h"
@@ -109,7 +110,7 @@ void Gun::on_enable() {
   show(shoot_btn, true);
   show(non_zoom_panel, true);
   if (!is_rocket_launcher) {
-    send_to_tag("ingamegui", "disbale_out_of_rocket");
+    send_to_tag(world(), "ingamegui", "disbale_out_of_rocket");
   } else {
     AmmoPack = world().prefs().get_int("rocket_count");
     if (InGameGUI* gui = in_game_gui_.get()) gui->update_rocket_value(AmmoPack);
@@ -230,7 +231,7 @@ void Gun::fire_ray() {
     if (head_shot_obj.get()) {
       ++head_shot_count;
       show(head_shot_obj, true);
-      send_to_tag("interactive_sound", "play_head_shot");
+      send_to_tag(world(), "interactive_sound", "play_head_shot");
     } else {
       log("head shot blip is missing");
     }
@@ -314,7 +315,7 @@ void Gun::punish_misses() {
   if (cons_bullet_miss != 2 || !flag_alarmed) return;
   cons_bullet_miss = 0;
   if (InfinityAmmo && !is_machine_gun && !SemiAuto)
-    send_to_tag("Player", "make_damage", GameManager::level_no <= 7 ? 12.0f : 6.0f);
+    send_to_tag(world(), "Player", "make_damage", GameManager::level_no <= 7 ? 12.0f : 6.0f);
 }
 
 void Gun::after_shot() {
@@ -372,7 +373,7 @@ void Gun::update() {
   if (zoom_pressed) {
     engine::Animator* a = anim_controller_.get();
     if (a && a->current_state_is("state1") && a->current_state_normalized_time() >= 1 && !once) {
-      if (world().prefs().get_int("tut") == 2) send_to_tag("tutorial", "zoom_move_tut");
+      if (world().prefs().get_int("tut") == 2) send_to_tag(world(), "tutorial", "zoom_move_tut");
       zoom_temp_bool = once = true;
       zoom_pressed = false;
     }
@@ -567,12 +568,12 @@ void Gun::follow_zoom_fov() {
 
 void Gun::zoom_fraction_step(float f) {
   if (f >= 0.05f && !called) {
-    send_to_tag("fade", "fade_in");
+    send_to_tag(world(), "fade", "fade_in");
     called = true;
   } else if (f <= 0.05f && called) {
-    send_to_tag("fade", "fade_in");
+    send_to_tag(world(), "fade", "fade_in");
     world().send_message_upwards(game_object(), "zoom_pressed");
-    send_to_tag("Player", "now_move");
+    send_to_tag(world(), "Player", "now_move");
     called = false;
   }
 }
@@ -670,10 +671,6 @@ void Gun::play_sound(const std::string& clip) const {
 
 void Gun::set_zoom_param(bool on) const {
   if (engine::Animator* a = anim_controller_.get()) a->set_bool("zooming", on);
-}
-
-void Gun::send_to_tag(const char* tag, const char* message, const engine::Value& arg) const {
-  if (engine::GameObject* obj = world().find_with_tag(tag)) world().send_message(*obj, message, arg);
 }
 
 void Gun::send_to_all(const char* tag, const char* message) const {

@@ -136,7 +136,6 @@ class Gun : public engine::Component {
   void show(const engine::ObjectRef& obj, bool on) const;
   void cross_fade(const std::string& clip, float seconds);
   void play_sound(const std::string& clip) const;
-  void send_to_tag(const char* tag, const char* message, const engine::Value& arg = {}) const;
   void send_to_all(const char* tag, const char* message) const;
   void set_crosshair_colour(const engine::ObjectRef& img, engine::vec4 c) const;
   void set_zoom_param(bool on) const;

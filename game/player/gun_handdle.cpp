@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/render/render_components.h"
+#include "game/enemies/component_calls.h"
 #include "game/player/aim_input.h"
 #include "game/player/gun.h"
 #include "game/profile/game_data.h"
@@ -37,8 +38,7 @@ void GunHanddle::Shoot() {
 }
 
 void GunHanddle::Zoom() {
-  if (world().prefs().get_int("tut") == 3)
-    if (engine::GameObject* t = world().find_with_tag("tutorial")) world().send_message(*t, "hide_sniper");
+  if (world().prefs().get_int("tut") == 3) send_to_tag(world(), "tutorial", "hide_sniper");
   if (Gun* g = CurrentGun()) g->Zoom();
 }
 
@@ -74,9 +74,7 @@ void GunHanddle::SwitchGun(int index) {
       once_rpg = false;
     }
   }
-  if (index == 2)
-    if (engine::GameObject* gui = world().find_with_tag("ingamegui"))
-      world().send_message(*gui, "switch_gun");
+  if (index == 2) send_to_tag(world(), "ingamegui", "switch_gun");
 }
 
 void GunHanddle::next_gun() {
