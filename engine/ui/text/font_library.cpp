@@ -5,7 +5,6 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
-#include <cassert>
 #include <cstdio>
 #include <filesystem>
 #include <unordered_map>
@@ -29,6 +28,10 @@ struct FcPatternDestroyer {
   void operator()(FcPattern* p) const { FcPatternDestroy(p); }
 };
 using FcPatternPtr = std::unique_ptr<FcPattern, FcPatternDestroyer>;
+struct SurfaceFree {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
 // One place in the chain: fontconfig patterns tried in order, the code points the face must cover,
 // and the Debian file to use when fontconfig has nothing.
@@ -270,34 +273,28 @@ Coverage FontLibrary::draw(int face, int px, bool bold, std::u32string_view run)
   Coverage out;
   TTF_Font* font = impl_->font(log_, chain_, face, px, bold);
   if (!font || run.empty()) return out;
-  const std::string utf8 = utf8_encode(run);
   out.baseline = TTF_FontAscent(font);
   if (std::all_of(run.begin(), run.end(), is_space)) {
     out.w = advance(face, px, bold, run);
     return out;
   }
-  SDL_Surface* raw = TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
-  if (!raw) return out;
-  SDL_Surface* s = raw;
-  if (raw->format->format != SDL_PIXELFORMAT_ARGB8888) {
-    s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(raw);
-    if (!s) return out;
-  }
+  SurfacePtr s(TTF_RenderUTF8_Blended(font, utf8_encode(run).c_str(), SDL_Color{255, 255, 255, 255}));
+  if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888)
+    s.reset(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  if (!s) return out;
   // The surface grows upwards when a glyph rises above the font's ascent (stacked Vietnamese
   // accents), so the baseline moves down by the extra rows.
   out.baseline += std::max(0, s->h - TTF_FontHeight(font));
   out.w = s->w;
   out.h = s->h;
   out.alpha.resize(static_cast<std::size_t>(s->w) * s->h);
-  SDL_LockSurface(s);
+  SDL_LockSurface(s.get());
   for (int y = 0; y < s->h; ++y) {
     const auto* row =
         reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
     for (int x = 0; x < s->w; ++x) out.alpha[static_cast<std::size_t>(y) * s->w + x] = row[x] >> 24;
   }
-  SDL_UnlockSurface(s);
-  SDL_FreeSurface(s);
+  SDL_UnlockSurface(s.get());
   return out;
 }
 

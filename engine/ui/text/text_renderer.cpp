@@ -1,7 +1,6 @@
 #include "engine/ui/text/text_renderer.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -49,11 +48,9 @@ class Layout {
   void wrap(std::u32string_view text, std::size_t begin, std::size_t end, std::vector<Line>& out) {
     const int limit = style_.wrap_width;
     std::size_t line_start = begin;
-    std::size_t i = begin;
     while (line_start < end) {
       std::size_t last_fit = line_start;  // end of the longest prefix that fits, at a break
-      i = line_start;
-      while (i < end) {
+      for (std::size_t i = line_start; i < end;) {
         std::size_t seg_end = i;  // a word, a single CJK character, or a run of spaces
         if (is_break_space(text[seg_end])) {
           while (seg_end < end && is_break_space(text[seg_end])) ++seg_end;
