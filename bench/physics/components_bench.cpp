@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "bench/physics/ray_fan.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/data/type_registry.h"
@@ -11,12 +12,11 @@
 
 namespace {
 
-struct Scene {
+struct Scene : physics_bench::RayFan {
   engine::Registry registry;
   engine::Log log;
   std::unique_ptr<engine::World> world;
   std::unique_ptr<engine::PhysicsSystem> physics;
-  std::vector<glm::vec3> origins, directions;
 
   explicit Scene(int movers = 0) {
     engine::register_physics_types(registry);
@@ -38,13 +38,6 @@ struct Scene {
     ground.transform().set_position({0, -0.5f, 0});
     world->add_component<engine::BoxCollider>(ground).size = {300, 1, 300};
     for (int i = 0; i < 30; ++i) physics->fixed_step(*world, 0.02f);
-    for (int i = 0; i < 1000; ++i) {
-      const float yaw = 6.2831853f * i / 1000.0f;
-      const float pitch = -0.05f - 0.25f * ((i * 37) % 100) / 100.0f;
-      origins.push_back({std::sin(i * 0.7f) * 20.0f, 3.0f, std::cos(i * 0.3f) * 20.0f});
-      directions.push_back(
-          {std::cos(pitch) * std::sin(yaw), std::sin(pitch), std::cos(pitch) * std::cos(yaw)});
-    }
   }
   ~Scene() {
     world->unload_scene_objects();
@@ -61,9 +54,7 @@ void BM_SystemRaycast1000(benchmark::State& state) {
       hits += scene.physics->raycast(scene.origins[i], scene.directions[i], 1500.0f, mask).has_value();
     benchmark::DoNotOptimize(hits);
   }
-  state.counters["us_per_ray"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * scene.origins.size()),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::OneK::kIs1000);
+  state.counters["us_per_ray"] = scene.per_ray(state);
 }
 BENCHMARK(BM_SystemRaycast1000)->Unit(benchmark::kMicrosecond);
 

@@ -1,16 +1,14 @@
 // Ray casts against a level-sized scene of 500 fixed colliders and a ground; the goal is under 2 µs per ray.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-
+#include "bench/physics/ray_fan.h"
 #include "engine/physics/physics_world.h"
 
 namespace {
 
-struct Scene {
+struct Scene : physics_bench::RayFan {
   engine::Log log;
   engine::PhysicsWorld world{log};
-  std::vector<glm::vec3> origins, directions;
 
   Scene() {
     // Boxes, spheres and capsules on a 25 × 20 grid 8 units apart, on a few layers, plus ground.
@@ -43,14 +41,6 @@ struct Scene {
     world.add_collider(world.add_body(ground), gc);
     // The game steps the world every frame; Bullet settles idle colliders into its fixed tree then.
     for (int i = 0; i < 30; ++i) world.step(0.02f);
-    // Rays from a raised eye point in a fan over the scene, as aiming does; repeatable.
-    for (int i = 0; i < 1000; ++i) {
-      const float yaw = 6.2831853f * i / 1000.0f;
-      const float pitch = -0.05f - 0.25f * ((i * 37) % 100) / 100.0f;
-      origins.push_back({std::sin(i * 0.7f) * 20.0f, 3.0f, std::cos(i * 0.3f) * 20.0f});
-      directions.push_back(
-          {std::cos(pitch) * std::sin(yaw), std::sin(pitch), std::cos(pitch) * std::cos(yaw)});
-    }
   }
 };
 
@@ -66,9 +56,7 @@ void BM_Raycast1000(benchmark::State& state) {
     benchmark::DoNotOptimize(hits);
   }
   state.SetItemsProcessed(state.iterations() * scene.origins.size());
-  state.counters["us_per_ray"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * scene.origins.size()),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::OneK::kIs1000);
+  state.counters["us_per_ray"] = scene.per_ray(state);
   state.counters["hit_fraction"] =
       static_cast<double>(hits) / static_cast<double>(state.iterations() * scene.origins.size());
 }
