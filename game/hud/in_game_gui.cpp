@@ -6,17 +6,13 @@
 #include "engine/prefs/pref_store.h"
 #include "game/hud/ui_access.h"
 #include "game/menus/main_menu.h"
+#include "game/menus/menu_ui.h"
 #include "game/mission/enemy_spawner.h"
 #include "game/mission/game_manager.h"
 #include "game/mission/game_starter.h"
 #include "game/profile/game_data.h"
 
 namespace game {
-
-namespace {
-// Banners and interstitials stay unreleased until the release-date gate of the ad code says otherwise.
-constexpr bool ads_released = false;
-}  // namespace
 
 void InGameGUI::awake() {
   Mode = 0;
@@ -119,21 +115,17 @@ void InGameGUI::disbale_ad_panel() {
 }
 
 void InGameGUI::Show_Banner() {
-  if (ads_released && ads_obj) ads_obj->send_message("show_banner", "fb");
+  menu_ui::show_banner(ads_obj, "fb");
 }
 
 void InGameGUI::Hide_Banner() {
-  if (ads_obj) ads_obj->send_message("hide_banner");
+  menu_ui::hide_banner(ads_obj);
 }
 
 void InGameGUI::show_ads() {
   if (!ads_obj) return;
   ++ads_counter;
   ads_obj->send_message("start_ad");
-}
-
-bool InGameGUI::country_allows_ads() {
-  return world().prefs().get_string("which_country") != "Pakistan" || main_menu_1::ignore_country;
 }
 
 void InGameGUI::to_main_camera(const char* message) {
@@ -147,7 +139,7 @@ void InGameGUI::ask_store(const char* operation) {
 void InGameGUI::paused_btn_pressed() {
   Show_Banner();
   set_shown(hud_canvas, false);
-  if (country_allows_ads()) show_ads();
+  if (menu_ui::country_allows_ads(world())) show_ads();
   world().set_time_scale(0);
   Mode = 1;
   set_shown(adv_obj, true);

@@ -92,7 +92,6 @@ class InGameGUI : public engine::Component {
   void leave_scene();
   void ask_store(const char* operation);
   void to_main_camera(const char* message);
-  bool country_allows_ads();
 };
 
 }  // namespace game

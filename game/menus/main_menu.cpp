@@ -276,12 +276,11 @@ void main_menu_1::language_selection_panel(int id) {
 }
 
 void main_menu_1::Show_Banner() {
-  if (engine::GameObject* ads = ads_obj.get(); ads && menu_ui::banners_released())
-    ads->send_message("show_banner", "nimbo");
+  menu_ui::show_banner(ads_obj, "nimbo");
 }
 
 void main_menu_1::Hide_Banner() {
-  if (engine::GameObject* ads = ads_obj.get()) ads->send_message("hide_banner");
+  menu_ui::hide_banner(ads_obj);
 }
 
 void main_menu_1::set_player_prefs() {

@@ -4,6 +4,7 @@
 
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/widgets/graphics.h"
+#include "game/menus/main_menu.h"
 
 namespace game::menu_ui {
 
@@ -77,6 +78,18 @@ std::vector<engine::GameObject*> objects_with(engine::World& world, std::string_
 
 int coins(engine::World& world) {
   return world.prefs().get_int("total_coins", 0);
+}
+
+void show_banner(const engine::ObjectRef& ads, const char* network) {
+  if (engine::GameObject* a = ads.get(); a && banners_released()) a->send_message("show_banner", network);
+}
+
+void hide_banner(const engine::ObjectRef& ads) {
+  if (engine::GameObject* a = ads.get()) a->send_message("hide_banner");
+}
+
+bool country_allows_ads(engine::World& world) {
+  return world.prefs().get_string("which_country") != "Pakistan" || main_menu_1::ignore_country;
 }
 
 }  // namespace game::menu_ui

@@ -33,10 +33,17 @@ std::vector<engine::GameObject*> objects_with(engine::World& world, std::string_
 // The profile's coin balance, 0 when it was never written.
 int coins(engine::World& world);
 
-// The release flag of the date checker gates banners; until ads are released for this install no
-// banner is asked for.
+// The release flag of the date checker gates banners and the mission-start ad; until ads are
+// released for this install none is asked for.
 inline bool banners_released() {
   return false;
 }
+
+// Banner requests to the ads object; showing waits for the release flag, hiding never does.
+void show_banner(const engine::ObjectRef& ads, const char* network);
+void hide_banner(const engine::ObjectRef& ads);
+
+// Ads are kept away from one country unless the boot scene lifted that.
+bool country_allows_ads(engine::World& world);
 
 }  // namespace game::menu_ui

@@ -131,12 +131,11 @@ void weapon_selection::show_total_coins() {
 }
 
 void weapon_selection::Show_Banner() {
-  if (engine::GameObject* ads = ads_obj.get(); ads && menu_ui::banners_released())
-    ads->send_message("show_banner", "fb");
+  menu_ui::show_banner(ads_obj, "fb");
 }
 
 void weapon_selection::Hide_Banner() {
-  if (engine::GameObject* ads = ads_obj.get()) ads->send_message("hide_banner");
+  menu_ui::hide_banner(ads_obj);
 }
 
 void weapon_selection::rate_us_pressed() {

@@ -6,16 +6,13 @@
 #include "engine/prefs/pref_store.h"
 #include "game/hud/in_game_gui.h"
 #include "game/hud/ui_access.h"
-#include "game/menus/main_menu.h"
+#include "game/menus/menu_ui.h"
 #include "game/mission/array_start_pos.h"
 #include "game/mission/game_manager.h"
 
 namespace game {
 
 namespace {
-// The mission-start interstitial and banners wait for the release-date gate of the ad code.
-constexpr bool ads_released = false;
-
 void enable_component(engine::GameObject* obj, const char* type, bool on) {
   if (engine::Component* c = obj ? obj->get_component(type) : nullptr) c->set_enabled(on);
 }
@@ -103,8 +100,8 @@ void game_starter::start() {
 
 void game_starter::maybe_show_start_ad() {
   engine::PrefStore& prefs = world().prefs();
-  const bool country_ok = prefs.get_string("which_country") != "Pakistan" || main_menu_1::ignore_country;
-  if (country_ok && !once_called && ads_released && ads_obj && prefs.get_int("Playing_first_time", 0) == 0)
+  if (menu_ui::country_allows_ads(world()) && !once_called && menu_ui::banners_released() && ads_obj &&
+      prefs.get_int("Playing_first_time", 0) == 0)
     ads_obj->send_message("show_nimbo_ad_dev");
 }
 
@@ -143,11 +140,11 @@ void game_starter::start_the_game() {
 }
 
 void game_starter::Show_Banner() {
-  if (ads_released && ads_obj) ads_obj->send_message("show_banner", "fb");
+  menu_ui::show_banner(ads_obj, "fb");
 }
 
 void game_starter::Hide_Banner() {
-  if (ads_obj) ads_obj->send_message("hide_banner");
+  menu_ui::hide_banner(ads_obj);
 }
 
 void game_starter::describe(engine::TypeInfo<game_starter>& t) {
