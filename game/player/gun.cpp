@@ -13,6 +13,7 @@
 #include "game/enemies/component_calls.h"
 #include "game/enemies/enemy_damage.h"
 #include "game/hud/in_game_gui.h"
+#include "game/hud/ui_access.h"
 #include "game/mission/game_manager.h"
 #include "game/player/aim_input.h"
 #include "game/player/bullet_manager.h"
@@ -61,7 +62,7 @@ void Gun::start() {
   Zooming = false;
   if (engine::Animation* a = clip_anim()) a->set_animate_off_screen(true);
   FPSmotor_ = root_of(game_object()).get_component_in_children<FPSController>();
-  show(zoom_panel, false);
+  set_shown(zoom_panel, false);
   if (engine::Camera* cam = normal_camera()) fovTemp = cam->field_of_view;
   pick_magazine_and_damage();
   if (engine::Platform* p = engine::find_platform(world())) {
@@ -104,11 +105,11 @@ void Gun::pick_magazine_and_damage() {
 
 void Gun::on_enable() {
   if (!anim_controller_.get()) anim_controller_ = game_object().get_component_in_children<engine::Animator>();
-  show(crosshair_sniper, is_snipper);
-  show(crosshair, !is_snipper);
-  show(zoom_btn, true);
-  show(shoot_btn, true);
-  show(non_zoom_panel, true);
+  set_shown(crosshair_sniper, is_snipper);
+  set_shown(crosshair, !is_snipper);
+  set_shown(zoom_btn, true);
+  set_shown(shoot_btn, true);
+  set_shown(non_zoom_panel, true);
   if (!is_rocket_launcher) {
     send_to_tag(world(), "ingamegui", "disbale_out_of_rocket");
   } else {
@@ -121,7 +122,7 @@ void Gun::on_enable() {
 }
 
 void Gun::on_disable() {
-  if (!is_rocket_launcher) show(muzzle, false);
+  if (!is_rocket_launcher) set_shown(muzzle, false);
 }
 
 // ---- commands ----
@@ -130,7 +131,7 @@ void Gun::SetActive(bool on) {
   Active = on;
   game_object().set_active(on);
   Zooming = false;
-  show(zoom_panel, false);
+  set_shown(zoom_panel, false);
   IndexZoom = 0;
   if (engine::Camera* cam = normal_camera()) cam->field_of_view = fovTemp;
 }
@@ -170,9 +171,9 @@ void Gun::flash_the_muzzel() {
 }
 
 engine::Routine Gun::flash_routine() {
-  show(muzzle, true);
+  set_shown(muzzle, true);
   co_await engine::wait_seconds(0.05f);
-  show(muzzle, false);
+  set_shown(muzzle, false);
 }
 
 void Gun::FadeTo(float aValue, float aTime) {
@@ -201,7 +202,7 @@ void Gun::Shoot() {
   if (FPSController* m = motor()) m->Stun(KickPower);
   play_sound(SoundGunFire);
   if (is_rocket_launcher) {
-    show(rocket, false);
+    set_shown(rocket, false);
     if (InGameGUI* gui = in_game_gui_.get()) gui->rocket_used();
   }
   if (SemiAuto) flash_the_muzzel();
@@ -230,7 +231,7 @@ void Gun::fire_ray() {
   if (obj->compare_tag("head")) {
     if (head_shot_obj.get()) {
       ++head_shot_count;
-      show(head_shot_obj, true);
+      set_shown(head_shot_obj, true);
       send_to_tag(world(), "interactive_sound", "play_head_shot");
     } else {
       log("head shot blip is missing");
@@ -395,11 +396,11 @@ void Gun::refresh_clip_view_flags() {
   if (!a) return;
   if (a->has_clip(ShootPose) && a->normalized_time(ShootPose) > 0.9f) can_bolt = true;
   if (a->has_clip(BoltPose) && a->normalized_time(BoltPose) > 0.9f) {
-    show(zoom_btn, true);
-    show(shoot_btn, true);
+    set_shown(zoom_btn, true);
+    set_shown(shoot_btn, true);
   }
   if (is_rocket_launcher && AmmoPack > 0 && a->has_clip(ReloadPose) && a->normalized_time(ReloadPose) >= 0.4f)
-    show(rocket, true);
+    set_shown(rocket, true);
 }
 
 void Gun::colour_crosshair() {
@@ -480,8 +481,8 @@ void Gun::state_bolt() {
   }
   if (t <= 0.9f) return;
   gunState = kReady;
-  show(zoom_btn, true);
-  show(shoot_btn, true);
+  set_shown(zoom_btn, true);
+  set_shown(shoot_btn, true);
   AmmoIn = clip_size_bullets;
   bullet_fired();
   cross_fade(IdlePose, 0.3f);
@@ -490,12 +491,12 @@ void Gun::state_bolt() {
 
 void Gun::state_reload_due() {
   if (Zooming) Zoom();
-  show(zoom_btn, false);
-  show(shoot_btn, false);
+  set_shown(zoom_btn, false);
+  set_shown(shoot_btn, false);
   engine::GameObject* rocket_model = rocket.get();
   if (is_rocket_launcher && AmmoPack == 0 && rocket_model && !rocket_model->active_self()) {
-    show(zoom_btn, true);
-    show(shoot_btn, true);
+    set_shown(zoom_btn, true);
+    set_shown(shoot_btn, true);
   }
   engine::Animation* a = clip_anim();
   if (a && a->has_clip(ReloadPose) && AmmoPack >= 1) {
@@ -511,8 +512,8 @@ void Gun::state_reloading() {
   if (!a || !a->has_clip(ReloadPose) || a->normalized_time(ReloadPose) < 0.9f) return;
   gunState = kReady;
   if (SemiAuto && InfinityAmmo) {
-    show(zoom_btn, true);
-    show(shoot_btn, true);
+    set_shown(zoom_btn, true);
+    set_shown(shoot_btn, true);
   }
   if (InfinityAmmo) {
     Clip = ClipSize;
@@ -532,18 +533,18 @@ void Gun::Zoom() {
     set_zoom_param(true);
     zoom_pressed = true;
     if (is_machine_gun) return;
-    show(non_zoom_panel, false);
+    set_shown(non_zoom_panel, false);
     if (!SemiAuto && !is_rocket_launcher) {
-      show(zoom_panel, true);
-      show(crosshair_sniper, false);
+      set_shown(zoom_panel, true);
+      set_shown(crosshair_sniper, false);
     }
     return;
   }
   zoom_pressed = once = zoom_temp_bool = false;
   set_zoom_param(false);
-  show(zoom_panel, false);
-  show(non_zoom_panel, true);
-  if (is_snipper) show(crosshair_sniper, true);
+  set_shown(zoom_panel, false);
+  set_shown(non_zoom_panel, true);
+  if (is_snipper) set_shown(crosshair_sniper, true);
 }
 
 void Gun::follow_zoom_fov() {
@@ -561,8 +562,8 @@ void Gun::follow_zoom_fov() {
   zoom_fraction_step(f);
   cam->field_of_view = 45 - f * zoom_threshold;
   if (is_machine_gun) {
-    show(non_zoom_panel, false);
-    show(zoom_panel, true);
+    set_shown(non_zoom_panel, false);
+    set_shown(zoom_panel, true);
   }
 }
 
@@ -652,10 +653,6 @@ engine::Camera* Gun::normal_camera() const {
 
 engine::Animation* Gun::clip_anim() const {
   return game_object().get_component_in_children<engine::Animation>(true);
-}
-
-void Gun::show(const engine::ObjectRef& obj, bool on) const {
-  if (engine::GameObject* o = obj.get()) o->set_active(on);
 }
 
 void Gun::cross_fade(const std::string& clip, float seconds) {

@@ -133,7 +133,6 @@ class Gun : public engine::Component {
   void zoom_fraction_step(float f);
   void spin_barrel(bool up);
   void refresh_clip_view_flags();
-  void show(const engine::ObjectRef& obj, bool on) const;
   void cross_fade(const std::string& clip, float seconds);
   void play_sound(const std::string& clip) const;
   void send_to_all(const char* tag, const char* message) const;
