@@ -37,31 +37,4 @@ nlohmann::json get_field(const engine::GameObject* obj, std::string_view type, s
   return f->write(c, engine::SaveContext{});
 }
 
-void set_text(const engine::ObjectRef& obj, const std::string& text) {
-  set_field(obj.get(), "Text", "text", text);
-}
-
-std::string text_of(const engine::ObjectRef& obj) {
-  nlohmann::json j = get_field(obj.get(), "Text", "text");
-  return j.is_string() ? j.get<std::string>() : std::string();
-}
-
-void set_fill(const engine::ObjectRef& obj, float amount) {
-  set_field(obj.get(), "Image", "fill_amount", amount);
-}
-
-float fill_of(const engine::ObjectRef& obj) {
-  nlohmann::json j = get_field(obj.get(), "Image", "fill_amount");
-  return j.is_number() ? j.get<float>() : 0.f;
-}
-
-void set_shown(const engine::ObjectRef& obj, bool on) {
-  if (engine::GameObject* o = obj.get()) o->set_active(on);
-}
-
-bool is_shown(const engine::ObjectRef& obj) {
-  engine::GameObject* o = obj.get();
-  return o && o->active_self();
-}
-
 }  // namespace game
