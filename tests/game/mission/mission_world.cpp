@@ -58,10 +58,6 @@ void register_types(engine::Registry& r) {
   game::register_hud_types(r);
   game::register_menus_types(r);  // class-wide switches the HUD reads
   r.add<Probe>("Probe");
-  if (!r.find("Text")) r.add<StubText>("Text");
-  if (!r.find("Image")) r.add<StubImage>("Image");
-  if (!r.find("BoxCollider")) r.add<StubBoxCollider>("BoxCollider");
-  if (!r.find("MeshCollider")) r.add<StubMeshCollider>("MeshCollider");
   if (!r.find("Gun")) r.add<StubGun>("Gun");
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Shared pieces for mission and HUD tests: a probe that records the named messages it hears, stand-in
-// widgets when the UI library is not registered, and helpers to build templates and configured objects.
+// Shared pieces for mission and HUD tests: a probe that records the named messages it hears, a stand-in
+// gun when the player types are not registered, and helpers to build templates and configured objects.
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,16 +50,7 @@ class Probe : public engine::Component {
   }
 };
 
-struct StubText : engine::Component {
-  std::string text;
-  static void describe(engine::TypeInfo<StubText>& t) { t.field("text", &StubText::text); }
-};
-struct StubImage : engine::Component {
-  float fill_amount = 1;
-  static void describe(engine::TypeInfo<StubImage>& t) { t.field("fill_amount", &StubImage::fill_amount); }
-};
-struct StubBoxCollider : engine::Component {};
-struct StubMeshCollider : engine::Component {};
+// The engine types (widgets, colliders) are always registered by the fixture.
 struct StubGun : engine::Component {
   bool is_rocket_launcher = false;
   static void describe(engine::TypeInfo<StubGun>& t) {
