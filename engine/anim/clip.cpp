@@ -53,14 +53,6 @@ std::vector<Key> parse_keys(const Node& list, float& last_time, ParseValue parse
   return keys;
 }
 
-template <class Key>
-size_t segment(const std::vector<Key>& keys, float time) {
-  // First key strictly after `time`; callers handle the ends.
-  auto it =
-      std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
-  return size_t(it - keys.begin());
-}
-
 }  // namespace
 
 std::optional<WrapMode> wrap_mode_from_string(std::string_view s) {
@@ -106,7 +98,7 @@ float wrap_time(WrapMode mode, float time, float length) {
 
 glm::vec3 sample_keys(const std::vector<Vec3Key>& keys, float time) {
   assert(!keys.empty());
-  const size_t i = segment(keys, time);
+  const size_t i = key_segment(keys, time);
   if (i == 0) return keys.front().value;
   if (i == keys.size()) return keys.back().value;
   const Vec3Key& a = keys[i - 1];
@@ -116,7 +108,7 @@ glm::vec3 sample_keys(const std::vector<Vec3Key>& keys, float time) {
 
 glm::quat sample_keys(const std::vector<QuatKey>& keys, float time) {
   assert(!keys.empty());
-  const size_t i = segment(keys, time);
+  const size_t i = key_segment(keys, time);
   if (i == 0) return keys.front().value;
   if (i == keys.size()) return keys.back().value;
   const QuatKey& a = keys[i - 1];
@@ -126,7 +118,7 @@ glm::quat sample_keys(const std::vector<QuatKey>& keys, float time) {
 
 float sample_keys(const std::vector<FloatKey>& keys, float time) {
   assert(!keys.empty());
-  const size_t i = segment(keys, time);
+  const size_t i = key_segment(keys, time);
   if (i == 0) return keys.front().value;
   if (i == keys.size()) return keys.back().value;
   const FloatKey& a = keys[i - 1];

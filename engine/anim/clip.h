@@ -13,6 +13,7 @@
 //                   "scale":    [ { "time": 0, "value": [x, y, z] }, ... ] } ],
 //     "float_tracks": [ { "path": "", "property": "_Brightness", "keys": [ { "time": 0, "value": 1 } ] } ] }
 // "length" defaults to the last key's time and "wrap_mode" to "once". Key times strictly increase.
+#include <algorithm>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -66,6 +67,14 @@ struct Clip {
   std::vector<Track> tracks;
   std::vector<FloatTrack> float_tracks;
 };
+
+// Index of the first key strictly after `time`: 0 before the first key, keys.size() after the last.
+template <class Key>
+size_t key_segment(const std::vector<Key>& keys, float time) {
+  auto it =
+      std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
+  return size_t(it - keys.begin());
+}
 
 // Key interpolation at a time already inside the clip; clamps before the first and after the last key.
 glm::vec3 sample_keys(const std::vector<Vec3Key>& keys, float time);

@@ -65,14 +65,12 @@ Binding::Binding(std::shared_ptr<const Clip> clip, PoseLayout& layout) : clip_(s
 glm::quat Binding::sample_rotation(size_t track, float time) const {
   const std::vector<QuatKey>& keys = clip_->tracks[track].rotation;
   assert(!keys.empty());
-  auto it =
-      std::upper_bound(keys.begin(), keys.end(), time, [](float t, const QuatKey& k) { return t < k.time; });
-  if (it == keys.begin()) return keys.front().value;
-  if (it == keys.end()) return keys.back().value;
-  const size_t i = size_t(it - keys.begin()) - 1;
-  const QuatKey& a = keys[i];
-  const QuatKey& b = *it;
-  const Span& s = spans_[span_offsets_[track] + i];
+  const size_t i = key_segment(keys, time);
+  if (i == 0) return keys.front().value;
+  if (i == keys.size()) return keys.back().value;
+  const QuatKey& a = keys[i - 1];
+  const QuatKey& b = keys[i];
+  const Span& s = spans_[span_offsets_[track] + i - 1];
   const float u = (time - a.time) / (b.time - a.time);
   if (s.inv_sin_theta == 0) return glm::normalize(a.value * (1 - u) + b.value * (u * s.sign));
   const float sn = std::sin(u * s.theta), cs = std::cos(u * s.theta);
