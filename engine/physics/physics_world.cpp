@@ -219,14 +219,15 @@ struct PhysicsWorld::Impl {
     return c.alive && c.generation == id.generation ? &c : nullptr;
   }
   const ColliderRec* collider(ColliderId id) const { return const_cast<Impl*>(this)->collider(id); }
+  JointRec* joint(JointId id) {
+    if (id.index >= joints.size()) return nullptr;
+    JointRec& j = joints[id.index];
+    return j.alive && j.generation == id.generation ? &j : nullptr;
+  }
   BodyId body_id(uint32_t index) const { return {index, bodies[index].generation}; }
   ColliderId collider_id(uint32_t index) const { return {index, colliders[index].generation}; }
 
   // The body a Bullet object stands for, and its layer bits.
-  const BodyRec& owner(const btCollisionObject* o) const {
-    if (o->getUserIndex2() == kind_trigger) return bodies[colliders[o->getUserIndex()].body];
-    return bodies[o->getUserIndex()];
-  }
   uint32_t owner_index(const btCollisionObject* o) const {
     return o->getUserIndex2() == kind_trigger ? colliders[o->getUserIndex()].body
                                               : static_cast<uint32_t>(o->getUserIndex());
@@ -1102,7 +1103,6 @@ ColliderId PhysicsWorld::add_collider(BodyId body_id, const ColliderDesc& desc) 
   auto shape = w.make_shape(desc.shape, mesh);
   if (!shape) return {};
   const uint32_t index = allocate(w.colliders, w.free_colliders);
-  b = w.body(body_id);  // allocation does not touch bodies, but keep the pointer honest
   ColliderRec& c = w.colliders[index];
   c.body = body_id.index;
   c.kind = desc.shape.kind;
@@ -1218,22 +1218,15 @@ JointId PhysicsWorld::add_joint(const JointDesc& desc) {
 }
 
 void PhysicsWorld::remove_joint(JointId id) {
-  Impl& w = *impl_;
-  if (id.index >= w.joints.size() || !w.joints[id.index].alive ||
-      w.joints[id.index].generation != id.generation)
-    return;
-  w.remove_joint_at(id.index);
+  if (impl_->joint(id)) impl_->remove_joint_at(id.index);
 }
 
 void PhysicsWorld::set_joint_enabled(JointId id, bool enabled) {
-  Impl& w = *impl_;
-  if (id.index >= w.joints.size() || !w.joints[id.index].alive ||
-      w.joints[id.index].generation != id.generation)
-    return;
-  JointRec& j = w.joints[id.index];
-  j.constraint->setEnabled(enabled);
-  w.bodies[j.a].rb->activate(true);
-  w.bodies[j.b].rb->activate(true);
+  JointRec* j = impl_->joint(id);
+  if (!j) return;
+  j->constraint->setEnabled(enabled);
+  impl_->bodies[j->a].rb->activate(true);
+  impl_->bodies[j->b].rb->activate(true);
 }
 
 void PhysicsWorld::set_layers_collide(int a, int b, bool collide) {
