@@ -11,21 +11,22 @@ GlTextures::GlTextures(Renderer& renderer, const Log& log, std::filesystem::path
     : renderer_(renderer), log_(log), data_dir_(std::move(data_dir)) {}
 
 GlTextures::~GlTextures() {
-  for (const auto& [key, id] : files_)
-    if (id) renderer_.free_texture(id);
+  for (const auto& by_path : files_)
+    for (const auto& [path, id] : by_path)
+      if (id) renderer_.free_texture(id);
   for (const auto& [key, entry] : texts_) renderer_.free_texture(entry.id);
 }
 
 TextureId GlTextures::texture(const std::string& asset_path, bool clamp) {
-  const auto key = std::make_pair(asset_path, clamp);
-  if (const auto it = files_.find(key); it != files_.end()) return it->second;
+  auto& by_path = files_[clamp ? 1 : 0];
+  if (const auto it = by_path.find(asset_path); it != by_path.end()) return it->second;
   TextureId id = 0;
   if (const auto file = asset_file(data_dir_, asset_path)) {
     if (const auto image = read_png(file->string(), log_)) id = renderer_.upload(*image, {.repeat = !clamp});
   } else {
     log_.error("render: texture path \"" + asset_path + "\" must be relative to the data folder");
   }
-  files_.emplace(key, id);  // a failure is remembered too, so it is reported once
+  by_path.emplace(asset_path, id);  // a failure is remembered too, so it is reported once
   return id;
 }
 

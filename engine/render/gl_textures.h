@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/render/renderer.h"
@@ -45,7 +44,8 @@ class GlTextures final : public TextureSource, public UiTextureProvider {
   Renderer& renderer_;
   const Log& log_;
   std::filesystem::path data_dir_;
-  std::map<std::pair<std::string, bool>, TextureId> files_;
+  // By asset path, wrapped [0] and clamped [1]: a frame's lookups copy no path.
+  std::map<std::string, TextureId> files_[2];
   std::unique_ptr<FontLibrary> fonts_;  // opened on the first text
   std::unique_ptr<TextRenderer> text_renderer_;
   std::unordered_map<const TextImage*, TextEntry> texts_;
