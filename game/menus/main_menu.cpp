@@ -173,28 +173,25 @@ void main_menu_1::back_of_level_selection_pressed() {
   click();
 }
 
-void main_menu_1::sensitivity_btn_click(int n) {
-  const float v = n == 0 ? 0.f : n == 1 ? 1.f : 2.f;
-  world().prefs().set_float("sensitivity_value", v);
-  GameManager1::sensitivity_value = v;
-  set_tick(sensitivity_tick, n == 0 ? 0 : n == 1 ? 1 : 2);
+void main_menu_1::pick_setting(const char* key, const std::array<float, 3>& steps, float& mirror,
+                               std::vector<engine::ObjectRef>& ticks, int n) {
+  const int step = n == 0 ? 0 : n == 1 ? 1 : 2;
+  world().prefs().set_float(key, steps[size_t(step)]);
+  mirror = steps[size_t(step)];
+  set_tick(ticks, step);
   click();
+}
+
+void main_menu_1::sensitivity_btn_click(int n) {
+  pick_setting("sensitivity_value", {0.f, 1.f, 2.f}, GameManager1::sensitivity_value, sensitivity_tick, n);
 }
 
 void main_menu_1::sound_btn_click(int n) {
-  const float v = n == 0 ? 0.f : n == 1 ? 0.2f : 0.5f;
-  world().prefs().set_float("sound_value", v);
-  GameManager1::sound_volume = v;
-  set_tick(sound_tick, n == 0 ? 0 : n == 1 ? 1 : 2);
-  click();
+  pick_setting("sound_value", {0.f, 0.2f, 0.5f}, GameManager1::sound_volume, sound_tick, n);
 }
 
 void main_menu_1::music_btn_click(int n) {
-  const float v = n == 0 ? 0.f : n == 1 ? 0.2f : 0.5f;
-  world().prefs().set_float("music_value", v);
-  GameManager1::music_volume = v;
-  set_tick(music_tick, n == 0 ? 0 : n == 1 ? 1 : 2);
-  click();
+  pick_setting("music_value", {0.f, 0.2f, 0.5f}, GameManager1::music_volume, music_tick, n);
 }
 
 void main_menu_1::store_open() {

@@ -1,6 +1,7 @@
 #pragma once
 // The main menu: one canvas of panels switched by button handlers, the menu's first-run profile values,
 // the three three-step settings rows, banner requests, rating and leaving the game.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,9 @@ class main_menu_1 : public engine::Component {
   void show_setting_ticks();
   void choose_first_panel();
   void set_tick(std::vector<engine::ObjectRef>& ticks, int shown);
+  // A settings button: button n (0, 1, any other = top) stores its step value and moves the tick.
+  void pick_setting(const char* key, const std::array<float, 3>& steps, float& mirror,
+                    std::vector<engine::ObjectRef>& ticks, int n);
   void click();
 };
 
