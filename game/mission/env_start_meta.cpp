@@ -28,8 +28,10 @@ void env_start_meta::start() {
     case effects_type::random_after:
       if (level <= random_after_no && in_seq) s = public_seq_array[size_t(level)];
       apply_sky(s);
-      if (dir_light)
-        set_field(dir_light.get(), "Light", "color", {ambient_of(s).r, ambient_of(s).g, ambient_of(s).b});
+      if (dir_light) {
+        const engine::vec4 light = ambient_of(s);
+        set_field(dir_light.get(), "Light", "color", {light.r, light.g, light.b});
+      }
       fog_step(s);
       break;
     case effects_type::random:
