@@ -497,12 +497,15 @@ void PhysicsSystem::deliver(const std::vector<ContactEvent>& events) {
 
 // ---------------------------------------------------------------- queries
 
+void PhysicsSystem::sync_for_query() {
+  if (synced_frame_ == world_.time().frame_count) return;
+  sync_transforms();
+  synced_frame_ = world_.time().frame_count;
+}
+
 std::optional<RaycastHit> PhysicsSystem::raycast(vec3 origin, vec3 direction, float max_distance,
                                                  uint32_t layer_mask, bool hit_triggers) {
-  if (synced_frame_ != world_.time().frame_count) {
-    sync_transforms();
-    synced_frame_ = world_.time().frame_count;
-  }
+  sync_for_query();
   auto hit = world3d_.raycast(origin, direction, max_distance, layer_mask, hit_triggers);
   if (!hit) return std::nullopt;
   if (const ColliderRec* c = rec_of_user(hit->user))
@@ -515,10 +518,7 @@ std::optional<RaycastHit> PhysicsSystem::raycast(vec3 origin, vec3 direction, fl
 
 std::vector<RaycastHit> PhysicsSystem::raycast_all(vec3 origin, vec3 direction, float max_distance,
                                                    uint32_t layer_mask, bool hit_triggers) {
-  if (synced_frame_ != world_.time().frame_count) {
-    sync_transforms();
-    synced_frame_ = world_.time().frame_count;
-  }
+  sync_for_query();
   std::vector<RaycastHit> out;
   for (const RayHit& h : world3d_.raycast_all(origin, direction, max_distance, layer_mask, hit_triggers))
     if (const ColliderRec* c = rec_of_user(h.user))
@@ -529,10 +529,7 @@ std::vector<RaycastHit> PhysicsSystem::raycast_all(vec3 origin, vec3 direction, 
 
 std::vector<ObjectRef> PhysicsSystem::overlap_sphere(vec3 center, float radius, uint32_t layer_mask,
                                                      bool hit_triggers) {
-  if (synced_frame_ != world_.time().frame_count) {
-    sync_transforms();
-    synced_frame_ = world_.time().frame_count;
-  }
+  sync_for_query();
   std::vector<ObjectRef> out;
   for (const OverlapHit& h : world3d_.overlap_sphere(center, radius, layer_mask, hit_triggers))
     if (const ColliderRec* c = rec_of_user(h.user))

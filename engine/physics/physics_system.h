@@ -110,6 +110,7 @@ class PhysicsSystem final : public WorldSystem {
   void drop_body(int bi);
   void rehome_under(GameObject& root);
   ColliderDesc desc_for(const ColliderRec& c, const ColliderSetup& setup, const BodyRec& b) const;
+  void sync_for_query();
   void sync_body(BodyRec& b);
   void sync_collider(uint32_t ci);
   void apply_rigidbody_settings(BodyRec& b);
