@@ -97,10 +97,6 @@ class ClipPlayer {
   float length(std::string_view name) const;
   float weight(std::string_view name) const;
 
-  // Stored for the owner, which decides whether to update an unseen object.
-  bool animate_when_off_screen() const { return animate_off_screen_; }
-  void set_animate_when_off_screen(bool on) { animate_off_screen_ = on; }
-
   void update(float dt);  // advance, then sample()
   void sample();          // samples the current times without advancing
 
@@ -122,7 +118,6 @@ class ClipPlayer {
   AnimPose rest_;
   AnimPose pose_;
   PoseBlender blender_;
-  bool animate_off_screen_ = false;
 };
 
 }  // namespace engine
