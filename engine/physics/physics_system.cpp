@@ -33,8 +33,6 @@ struct PhysicsSystem::BodyRec {
   std::vector<uint32_t> colliders;
   Pose pose;  // the object's pose as last pushed or written back
   int depth = 0;
-  float mass = 0, drag = 0, angular_drag = 0;
-  bool use_gravity = true, is_kinematic = false, freeze_rotation = false;
 };
 
 struct PhysicsSystem::BoxRec {
@@ -175,12 +173,6 @@ int PhysicsSystem::new_body(GameObject& obj, Rigidbody* rb, bool separate) {
     d.angular_drag = rb->angular_drag;
     d.use_gravity = rb->use_gravity;
     d.freeze_rotation = rb->freeze_rotation;
-    b.mass = rb->mass;
-    b.drag = rb->drag;
-    b.angular_drag = rb->angular_drag;
-    b.use_gravity = rb->use_gravity;
-    b.is_kinematic = rb->is_kinematic;
-    b.freeze_rotation = rb->freeze_rotation;
     write_order_dirty_ = true;
   }
   b.id = world3d_.add_body(d);
@@ -367,20 +359,14 @@ void PhysicsSystem::object_destroying(GameObject& obj) {
 
 // ---------------------------------------------------------------- keeping the world in step
 
+// The world's setters skip values it already has, so the settings go across every time.
 void PhysicsSystem::apply_rigidbody_settings(BodyRec& b) {
   const Rigidbody& rb = *b.rigidbody;
-  if (rb.mass != b.mass && rb.mass > 0) world3d_.set_mass(b.id, rb.mass);
-  if (rb.drag != b.drag || rb.angular_drag != b.angular_drag)
-    world3d_.set_drag(b.id, rb.drag, rb.angular_drag);
-  if (rb.use_gravity != b.use_gravity) world3d_.set_use_gravity(b.id, rb.use_gravity);
-  if (rb.freeze_rotation != b.freeze_rotation) world3d_.set_freeze_rotation(b.id, rb.freeze_rotation);
-  if (rb.is_kinematic != b.is_kinematic) world3d_.set_kinematic(b.id, rb.is_kinematic);
-  b.mass = rb.mass;
-  b.drag = rb.drag;
-  b.angular_drag = rb.angular_drag;
-  b.use_gravity = rb.use_gravity;
-  b.freeze_rotation = rb.freeze_rotation;
-  b.is_kinematic = rb.is_kinematic;
+  if (rb.mass > 0) world3d_.set_mass(b.id, rb.mass);
+  world3d_.set_drag(b.id, rb.drag, rb.angular_drag);
+  world3d_.set_use_gravity(b.id, rb.use_gravity);
+  world3d_.set_freeze_rotation(b.id, rb.freeze_rotation);
+  world3d_.set_kinematic(b.id, rb.is_kinematic);
 }
 
 void PhysicsSystem::sync_body(BodyRec& b) {
