@@ -76,9 +76,9 @@ void main_menu_1::show_setting_ticks() {
   GameManager1::sensitivity_value = p.get_float("sensitivity_value");
   GameManager1::sound_volume = p.get_float("sound_value");
   GameManager1::music_volume = p.get_float("music_value");
-  set_tick(sensitivity_tick, sensitivity_step(GameManager1::sensitivity_value));
-  set_tick(sound_tick, volume_step(GameManager1::sound_volume));
-  set_tick(music_tick, volume_step(GameManager1::music_volume));
+  menu_ui::show_only(sensitivity_tick, sensitivity_step(GameManager1::sensitivity_value));
+  menu_ui::show_only(sound_tick, volume_step(GameManager1::sound_volume));
+  menu_ui::show_only(music_tick, volume_step(GameManager1::music_volume));
 }
 
 void main_menu_1::choose_first_panel() {
@@ -105,11 +105,6 @@ void main_menu_1::choose_first_panel() {
     show(languages_panel, true);
     show(main_menu_panel, false);
   }
-}
-
-void main_menu_1::set_tick(std::vector<engine::ObjectRef>& ticks, int shown) {
-  menu_ui::show_all(ticks, false);
-  if (size_t(shown) < ticks.size()) show(ticks[size_t(shown)], true);
 }
 
 void main_menu_1::click() {
@@ -174,11 +169,11 @@ void main_menu_1::back_of_level_selection_pressed() {
 }
 
 void main_menu_1::pick_setting(const char* key, const std::array<float, 3>& steps, float& mirror,
-                               std::vector<engine::ObjectRef>& ticks, int n) {
+                               const std::vector<engine::ObjectRef>& ticks, int n) {
   const int step = n == 0 ? 0 : n == 1 ? 1 : 2;
   world().prefs().set_float(key, steps[size_t(step)]);
   mirror = steps[size_t(step)];
-  set_tick(ticks, step);
+  menu_ui::show_only(ticks, step);
   click();
 }
 

@@ -86,10 +86,9 @@ class main_menu_1 : public engine::Component {
   void write_first_run_values();
   void show_setting_ticks();
   void choose_first_panel();
-  void set_tick(std::vector<engine::ObjectRef>& ticks, int shown);
   // A settings button: button n (0, 1, any other = top) stores its step value and moves the tick.
   void pick_setting(const char* key, const std::array<float, 3>& steps, float& mirror,
-                    std::vector<engine::ObjectRef>& ticks, int n);
+                    const std::vector<engine::ObjectRef>& ticks, int n);
   void click();
 };
 

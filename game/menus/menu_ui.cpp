@@ -16,6 +16,11 @@ void show_all(const std::vector<engine::ObjectRef>& objs, bool on) {
   for (const auto& o : objs) show(o, on);
 }
 
+void show_only(const std::vector<engine::ObjectRef>& objs, int index) {
+  show_all(objs, false);
+  if (index >= 0 && size_t(index) < objs.size()) show(objs[size_t(index)], true);
+}
+
 bool shown(const engine::ObjectRef& obj) {
   const engine::GameObject* o = obj.get();
   return o && o->active_self();

@@ -12,6 +12,8 @@ namespace game::menu_ui {
 
 void show(const engine::ObjectRef& obj, bool on);
 void show_all(const std::vector<engine::ObjectRef>& objs, bool on);
+// Hides every object of the row, then shows the one at `index` when the row has it.
+void show_only(const std::vector<engine::ObjectRef>& objs, int index);
 bool shown(const engine::ObjectRef& obj);
 
 void set_text(const engine::ObjectRef& obj, std::string text);

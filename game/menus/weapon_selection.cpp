@@ -33,8 +33,7 @@ void weapon_selection::show_page(int weapon, bool on) {
 
 void weapon_selection::activate_weapon() {
   int a = game_data::get_Instance(world())->get_ist_weapon_no();
-  menu_ui::show_all(active_guns, false);
-  if (a >= 0 && size_t(a) < active_guns.size()) show(active_guns[size_t(a)], true);
+  menu_ui::show_only(active_guns, a);
   const bool out_of_range = a < 0 || size_t(a) >= guns.size();
   if (out_of_range) log("guns number is wrongly selected");
   if (a == 0 || out_of_range) a = 1;
@@ -46,9 +45,7 @@ void weapon_selection::activate_weapon() {
 void weapon_selection::next_weapon_btn_click(int no) {
   show_page(current_weapon, false);
   current_weapon = no > total_weapons ? 1 : no;
-  menu_ui::show_all(active_guns, false);
-  if (current_weapon >= 0 && size_t(current_weapon) < active_guns.size())
-    show(active_guns[size_t(current_weapon)], true);
+  menu_ui::show_only(active_guns, current_weapon);
   show_page(current_weapon, true);
   menu_ui::click(world());
 }
@@ -111,8 +108,7 @@ void weapon_selection::back_pressed() {
 }
 
 void weapon_selection::upgrade_weapon(int no) {
-  menu_ui::show_all(upgrade_guns, false);
-  if (no >= 0 && size_t(no) < upgrade_guns.size()) show(upgrade_guns[size_t(no)], true);
+  menu_ui::show_only(upgrade_guns, no);
   show(upgrade_panel, true);
   show(weapon_button, false);
 }
