@@ -42,10 +42,12 @@ Flag switch_flag(bool AppOptions::*member) {
           }};
 }
 
-Flag path_flag(std::function<void(AppOptions&, std::filesystem::path)> set) {
-  return {true, [set](AppOptions& o, const std::string& v) -> std::optional<std::string> {
+// `member` is a path or an optional path.
+template <class M>
+Flag path_flag(M AppOptions::*member) {
+  return {true, [member](AppOptions& o, const std::string& v) -> std::optional<std::string> {
             if (v.empty()) return std::string("a path must not be empty");
-            set(o, v);
+            o.*member = std::filesystem::path(v);
             return std::nullopt;
           }};
 }
@@ -57,10 +59,10 @@ const std::map<std::string, Flag>& flags() {
       {"--check-data", switch_flag(&AppOptions::check_data)},
       {"--development", switch_flag(&AppOptions::development)},
       {"--autoplay", switch_flag(&AppOptions::autoplay)},
-      {"--profile", path_flag([](AppOptions& o, std::filesystem::path p) { o.profile = p; })},
-      {"--data", path_flag([](AppOptions& o, std::filesystem::path p) { o.data_dir = p; })},
-      {"--log", path_flag([](AppOptions& o, std::filesystem::path p) { o.log_file = p; })},
-      {"--screenshot", path_flag([](AppOptions& o, std::filesystem::path p) { o.screenshot = p; })},
+      {"--profile", path_flag(&AppOptions::profile)},
+      {"--data", path_flag(&AppOptions::data_dir)},
+      {"--log", path_flag(&AppOptions::log_file)},
+      {"--screenshot", path_flag(&AppOptions::screenshot)},
       {"--seed", number_flag<std::uint64_t>(
                      "--seed", [](AppOptions& o, std::uint64_t n) { return o.seed = n, true; },
                      "a non-negative integer")},
