@@ -86,7 +86,6 @@ class Platform {
   // The last toast raised; the UI glue draws it while toast_visible().
   const std::optional<Toast>& toast() const { return toast_; }
   bool toast_visible() const;
-  void clear_toast() { toast_.reset(); }
 
  private:
   bool video_up() const;

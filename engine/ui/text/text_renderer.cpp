@@ -213,9 +213,4 @@ bool TextRenderer::is_cached(std::string_view utf8, const TextStyle& style) cons
   return index_.contains(make_key(utf8, style));
 }
 
-void TextRenderer::clear_cache() {
-  index_.clear();
-  lru_.clear();
-}
-
 }  // namespace engine

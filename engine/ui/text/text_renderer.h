@@ -50,7 +50,6 @@ class TextRenderer {
   bool is_cached(std::string_view utf8, const TextStyle& style) const;
   std::size_t cache_size() const { return lru_.size(); }
   std::size_t cache_capacity() const { return capacity_; }
-  void clear_cache();
 
  private:
   // The cache key; `text` points into the owning list node, whose address never changes.
