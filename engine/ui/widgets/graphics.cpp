@@ -5,10 +5,10 @@
 namespace engine {
 
 const std::string& Text::display_text() const {
-  if (!shaped_valid_ || shaped_source_ != text) {
+  // Both start empty, which is what shaping an empty text gives.
+  if (shaped_source_ != text) {
     shaped_source_ = text;
     shaped_ = shape_arabic_for_ltr(text);
-    shaped_valid_ = true;
   }
   return shaped_;
 }

@@ -30,7 +30,6 @@ class Text : public Component {
 
  private:
   mutable std::string shaped_source_, shaped_;
-  mutable bool shaped_valid_ = false;
 };
 
 class Image : public Component {
