@@ -438,8 +438,8 @@ void PhysicsSystem::fixed_step(World&, float dt) {
   world3d_.step(dt);
   write_back();
   write_back_ragdolls();
-  const std::vector<ContactEvent> events = world3d_.events();
-  deliver(events);
+  // Only step() rebuilds the event lists, so hooks that add or remove colliders leave them intact.
+  deliver(world3d_.events());
   world2d_.step();
   deliver_2d();
 }
@@ -509,8 +509,7 @@ std::vector<RaycastHit> PhysicsSystem::raycast_all(vec3 origin, vec3 direction, 
   for (const RayHit& h : world3d_.raycast_all(origin, direction, max_distance, layer_mask, hit_triggers))
     if (const ColliderRec* c = rec_of_user(h.user))
       out.push_back({c->object, c->component, h.point, h.normal, h.distance});
-  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.distance < b.distance; });
-  return out;
+  return out;  // the world's hits come nearest first
 }
 
 std::vector<ObjectRef> PhysicsSystem::overlap_sphere(vec3 center, float radius, uint32_t layer_mask,
@@ -587,13 +586,12 @@ std::optional<float> PhysicsSystem::distance_2d(const BoxCollider2D& a, const Bo
 }
 
 void PhysicsSystem::deliver_2d() {
-  const std::vector<ContactEvent2D> events = world2d_.events();
   auto object_of = [&](uint64_t user) -> ObjectRef {
     const uint32_t i = uint32_t(user & 0xffffffffu);
     if (i >= boxes_.size() || !boxes_[i].alive || boxes_[i].generation != uint32_t(user >> 32)) return {};
     return boxes_[i].object;
   };
-  for (const ContactEvent2D& e : events) {
+  for (const ContactEvent2D& e : world2d_.events()) {
     const ObjectRef a = object_of(e.user_a), b = object_of(e.user_b);
     if (!a || !b) continue;
     const auto hook = hook_for(e.kind, e.phase);
