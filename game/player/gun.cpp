@@ -1,5 +1,7 @@
 #include "game/player/gun.h"
 
+#include <optional>
+
 #include "engine/anim/animation_components.h"
 #include "engine/audio/audio_components.h"
 #include "engine/core/world.h"
@@ -41,6 +43,22 @@ engine::GameObject& hit_root(engine::GameObject& obj) {
     if (o.compare_tag("enemy_soldier") || o.compare_tag("Enemy")) return o;
   }
   return root_of(obj);
+}
+
+struct centre_ray {
+  engine::vec3 origin{0}, direction{0};
+  std::optional<engine::RaycastHit> hit;
+};
+
+// The ray from the main camera's centre that both aiming and the crosshair use; empty without a
+// camera or physics.
+std::optional<centre_ray> cast_centre_ray(engine::World& w, float range) {
+  engine::Camera* cam = engine::Camera::main(w);
+  auto* physics = w.find_system<engine::PhysicsSystem>();
+  if (!cam || !physics) return std::nullopt;
+  centre_ray r{cam->transform().position(), cam->transform().forward(), std::nullopt};
+  r.hit = physics->raycast(r.origin, r.direction, range, ~(1u << Gun::kIgnoredLayer));
+  return r;
 }
 }  // namespace
 
@@ -211,12 +229,11 @@ void Gun::Shoot() {
 }
 
 void Gun::fire_ray() {
-  engine::Camera* cam = engine::Camera::main(world());
-  auto* physics = world().find_system<engine::PhysicsSystem>();
-  if (!cam || !physics) return;
-  const engine::vec3 origin = cam->transform().position();
-  const engine::vec3 dir = cam->transform().forward();
-  auto hit = physics->raycast(origin, dir, range, ~(1u << kIgnoredLayer));
+  const std::optional<centre_ray> ray = cast_centre_ray(world(), range);
+  if (!ray) return;
+  const engine::vec3 origin = ray->origin;
+  const engine::vec3 dir = ray->direction;
+  const std::optional<engine::RaycastHit>& hit = ray->hit;
   engine::GameObject* collider_obj = hit ? hit->object.get() : nullptr;
   if (!collider_obj) {
     ++bullet_missed;
@@ -404,12 +421,9 @@ void Gun::refresh_clip_view_flags() {
 }
 
 void Gun::colour_crosshair() {
-  engine::Camera* cam = engine::Camera::main(world());
-  auto* physics = world().find_system<engine::PhysicsSystem>();
-  if (!cam || !physics) return;
-  auto hit = physics->raycast(cam->transform().position(), cam->transform().forward(), range,
-                              ~(1u << kIgnoredLayer));
-  engine::GameObject* obj = hit ? hit->object.get() : nullptr;
+  const std::optional<centre_ray> ray = cast_centre_ray(world(), range);
+  if (!ray) return;
+  engine::GameObject* obj = ray->hit ? ray->hit->object.get() : nullptr;
   if (obj) {
     const bool enemy = hit_root(*obj).compare_tag("enemy_soldier") || obj->compare_tag("wood");
     set_crosshair_colour(crosshair, enemy ? kRed : kGreen);
