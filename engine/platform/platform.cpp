@@ -2,27 +2,30 @@
 
 #include <SDL.h>
 
+#include <utility>
+
 #include "engine/core/log.h"
 #include "engine/platform/url_check.h"
 
 namespace engine {
 
+namespace {
+constexpr std::pair<RunningPlatform, const char*> platform_names[] = {
+    {RunningPlatform::android, "android"},
+    {RunningPlatform::desktop, "desktop"},
+    {RunningPlatform::ios, "ios"},
+};
+}  // namespace
+
 std::optional<RunningPlatform> parse_running_platform(std::string_view name) {
-  if (name == "android") return RunningPlatform::android;
-  if (name == "desktop") return RunningPlatform::desktop;
-  if (name == "ios") return RunningPlatform::ios;
+  for (const auto& [platform, word] : platform_names)
+    if (name == word) return platform;
   return std::nullopt;
 }
 
 const char* to_string(RunningPlatform p) {
-  switch (p) {
-    case RunningPlatform::android:
-      return "android";
-    case RunningPlatform::desktop:
-      return "desktop";
-    case RunningPlatform::ios:
-      return "ios";
-  }
+  for (const auto& [platform, word] : platform_names)
+    if (platform == p) return word;
   return "android";
 }
 
