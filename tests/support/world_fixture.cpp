@@ -33,10 +33,13 @@ engine::EngineSystems& WorldFixture::install_systems(const engine::SystemOptions
 }
 
 void WorldFixture::step(int frames) {
-  for (int i = 0; i < frames; ++i) {
-    world.input().begin_frame();
-    world.frame(frame_time);
-  }
+  for (int i = 0; i < frames; ++i) input_frame([](engine::Input&) {});
+}
+
+void WorldFixture::input_frame(const std::function<void(engine::Input&)>& feed) {
+  world.input().begin_frame();
+  feed(world.input());
+  world.frame(frame_time);
 }
 
 void WorldFixture::run_game_seconds(float seconds) {
@@ -46,21 +49,15 @@ void WorldFixture::run_game_seconds(float seconds) {
 }
 
 void WorldFixture::touch_down(int finger, engine::vec2 pos) {
-  world.input().begin_frame();
-  world.input().touch_down(finger, pos);
-  world.frame(frame_time);
+  input_frame([&](engine::Input& in) { in.touch_down(finger, pos); });
 }
 
 void WorldFixture::touch_move(int finger, engine::vec2 pos) {
-  world.input().begin_frame();
-  world.input().touch_move(finger, pos);
-  world.frame(frame_time);
+  input_frame([&](engine::Input& in) { in.touch_move(finger, pos); });
 }
 
 void WorldFixture::touch_up(int finger, engine::vec2 pos) {
-  world.input().begin_frame();
-  world.input().touch_up(finger, pos);
-  world.frame(frame_time);
+  input_frame([&](engine::Input& in) { in.touch_up(finger, pos); });
 }
 
 void WorldFixture::tap(engine::vec2 pos) {

@@ -48,6 +48,10 @@ class WorldFixture {
   void tap(engine::vec2 pos);
 
   engine::GameObject& object(const std::string& name = "obj") { return world.create_object(name); }
+
+ private:
+  // One frame whose input is what `feed` adds after the frame's begin.
+  void input_frame(const std::function<void(engine::Input&)>& feed);
 };
 
 }  // namespace sky_test
