@@ -11,6 +11,7 @@
 #include "game/mission/game_manager.h"
 #include "game/mission/game_starter.h"
 #include "game/profile/game_data.h"
+#include "game/profile/pref_defaults.h"
 
 namespace game {
 
@@ -33,7 +34,7 @@ void InGameGUI::start() {
   last_saved_missile_count = prefs.get_int("saved_missiles", 0);
   manager_script = game_object().get_component<GameManager>();
   ads_obj = w.find_with_tag("ads_obj");
-  if (!prefs.has_key("video_watched")) prefs.set_int("video_watched", 0);
+  set_int_if_missing(prefs, "video_watched", 0);
   update_soldier_killed();
   health_changes(0);
   Hide_Banner();

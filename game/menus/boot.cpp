@@ -7,16 +7,9 @@
 #include "game/hud/ui_access.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/menu_ui.h"
+#include "game/profile/pref_defaults.h"
 
 namespace game {
-
-namespace {
-
-void set_int_if_missing(engine::PrefStore& p, const char* key, int v) {
-  if (!p.has_key(key)) p.set_int(key, v);
-}
-
-}  // namespace
 
 void preloadingscene::awake() {
   if (development_build) {
@@ -82,9 +75,9 @@ void preloadingscene::start() {
 
 void preloadingscene::set_player_prefs() {
   engine::PrefStore& p = world().prefs();
-  if (!p.has_key("which_country")) p.set_string("which_country", "");
+  set_string_if_missing(p, "which_country", "");
   set_int_if_missing(p, "consent_taken_or_not", 1);
-  if (!p.has_key("fake_loading_time_factor")) p.set_float("fake_loading_time_factor", 6.0f);
+  set_float_if_missing(p, "fake_loading_time_factor", 6.0f);
   set_int_if_missing(p, "total_coins", default_coins);
   set_int_if_missing(p, "fps_text", 0);
   set_int_if_missing(p, "air_strike_count", 4);

@@ -7,6 +7,7 @@
 #include "game/menus/menu_ui.h"
 #include "game/mission/game_manager.h"
 #include "game/profile/game_data.h"
+#include "game/profile/pref_defaults.h"
 
 namespace game {
 
@@ -27,14 +28,6 @@ int volume_step(float v) {
   return v <= 0 ? 0 : v <= 0.2f ? 1 : 2;
 }
 
-float stored_float(engine::PrefStore& p, const char* key, float first_run, float& mirror) {
-  if (!p.has_key(key)) {
-    p.set_float(key, first_run);
-    mirror = first_run;
-  }
-  return p.get_float(key);
-}
-
 }  // namespace
 
 void main_menu_1::awake() {
@@ -47,8 +40,8 @@ void main_menu_1::start() {
   write_first_run_values();
   show_setting_ticks();
   engine::PrefStore& p = world().prefs();
-  if (!p.has_key("levels_unlocked")) p.set_int("levels_unlocked", 1);
-  if (!p.has_key("yes_no_rate_us")) p.set_int("yes_no_rate_us", 1);
+  set_int_if_missing(p, "levels_unlocked", 1);
+  set_int_if_missing(p, "yes_no_rate_us", 1);
   p.set_string("like_game", "yes");
   levels_unlocked = p.get_int("levels_unlocked");
   ads_obj = world().find_with_tag("ads_obj");
@@ -64,11 +57,12 @@ void main_menu_1::start() {
 
 void main_menu_1::write_first_run_values() {
   engine::PrefStore& p = world().prefs();
-  if (!p.has_key("consent_taken_or_not")) p.set_int("consent_taken_or_not", 1);
-  if (!p.has_key("which_country")) p.set_string("which_country", "");
-  stored_float(p, "sensitivity_value", 2.0f, GameManager1::sensitivity_value);
-  stored_float(p, "sound_value", 0.5f, GameManager1::sound_volume);
-  stored_float(p, "music_value", 0.5f, GameManager1::music_volume);
+  set_int_if_missing(p, "consent_taken_or_not", 1);
+  set_string_if_missing(p, "which_country", "");
+  // The settings mirrors are read back from these right after.
+  set_float_if_missing(p, "sensitivity_value", 2.0f);
+  set_float_if_missing(p, "sound_value", 0.5f);
+  set_float_if_missing(p, "music_value", 0.5f);
 }
 
 void main_menu_1::show_setting_ticks() {
@@ -282,7 +276,7 @@ void main_menu_1::set_player_prefs() {
                         {"medic_pack_count", 2},
                         {"rocket_count", 1},
                         {"rate_us_pressed", 0}})
-    if (!p.has_key(key)) p.set_int(key, v);
+    set_int_if_missing(p, key, v);
 }
 
 void main_menu_1::quit() {

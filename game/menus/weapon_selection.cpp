@@ -4,6 +4,7 @@
 #include "engine/prefs/pref_store.h"
 #include "game/menus/menu_ui.h"
 #include "game/profile/game_data.h"
+#include "game/profile/pref_defaults.h"
 
 namespace game {
 
@@ -172,7 +173,7 @@ void guns::awake() {
   weapon_string = std::to_string(this_weapon_no);
   engine::PrefStore& p = world().prefs();
   const std::string key = "weapons_unlocked_" + weapon_string;
-  if (!p.has_key(key)) p.set_int(key, 0);
+  set_int_if_missing(p, key, 0);
   if (this_weapon_no == 1) p.set_int(key, 1);
 }
 

@@ -3,13 +3,14 @@
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "game/menus/menu_ui.h"
+#include "game/profile/pref_defaults.h"
 
 namespace game {
 
 void inventory::awake() {
   weapon_name = "weapon_" + std::to_string(weapon_number) + "_" + inventory_name;
   engine::PrefStore& p = world().prefs();
-  if (!p.has_key(weapon_name)) p.set_int(weapon_name, initial_value);
+  set_int_if_missing(p, weapon_name, initial_value);
 }
 
 void inventory::show_step() {

@@ -6,6 +6,7 @@
 #include "game/mission/array_start_pos.h"
 #include "game/mission/game_manager.h"
 #include "game/mission/position_lists.h"
+#include "game/profile/pref_defaults.h"
 
 namespace game {
 
@@ -33,7 +34,7 @@ void enemy_spawner::awake() {
     log("problem is with the level number and array in enemy_spawner");
   }
   engine::PrefStore& prefs = world().prefs();
-  if (!prefs.has_key("saved_missiles")) prefs.set_int("saved_missiles", 0);
+  set_int_if_missing(prefs, "saved_missiles", 0);
   engine::GameObject* hud = world().find_with_tag("ingamegui");
   if (InGameGUI* gui = hud ? hud->get_component<InGameGUI>() : nullptr)
     gui->total_level_rockets = max_rockets;

@@ -2,12 +2,13 @@
 
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
+#include "game/profile/pref_defaults.h"
 
 namespace game {
 
 int game_data::get_ist_weapon_no() {
   engine::PrefStore& prefs = world().prefs();
-  if (!prefs.has_key("weapon_sel_1")) prefs.set_int("weapon_sel_1", 0);
+  set_int_if_missing(prefs, "weapon_sel_1", 0);
   return prefs.get_int("weapon_sel_1");
 }
 
