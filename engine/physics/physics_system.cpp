@@ -11,7 +11,7 @@ namespace engine {
 
 struct PhysicsSystem::ColliderRec {
   bool alive = false;
-  uint32_t generation = 0;
+  uint32_t generation = 1;  // bumped when the slot is freed
   Collider* component = nullptr;
   ObjectRef object;
   int body = -1;  // in bodies_, -1 while not in the world
@@ -54,6 +54,31 @@ struct PhysicsSystem::DollRec {
 };
 
 namespace {
+
+// Collider and box records hand the physics worlds their slot and generation as the `user` value.
+uint64_t pack_user(uint32_t generation, uint32_t index) {
+  return (uint64_t(generation) << 32) | index;
+}
+
+template <class Rec>
+Rec* slot_of_user(std::vector<Rec>& slots, uint64_t user) {
+  const uint32_t index = uint32_t(user & 0xffffffffu);
+  if (index >= slots.size()) return nullptr;
+  Rec& r = slots[index];
+  return r.alive && r.generation == uint32_t(user >> 32) ? &r : nullptr;
+}
+
+// A free slot's index, or a new default slot's.
+template <class Rec, class Index>
+Index take_slot(std::vector<Rec>& slots, std::vector<Index>& free) {
+  if (free.empty()) {
+    slots.emplace_back();
+    return Index(slots.size() - 1);
+  }
+  const Index i = free.back();
+  free.pop_back();
+  return i;
+}
 
 Pose pose_of(const GameObject& obj) {
   return {obj.transform().position(), obj.transform().rotation()};
@@ -129,14 +154,11 @@ PhysicsSystem::~PhysicsSystem() {
 // ---------------------------------------------------------------- records
 
 uint64_t PhysicsSystem::user_of(uint32_t index) const {
-  return (uint64_t(colliders_[index].generation) << 32) | index;
+  return pack_user(colliders_[index].generation, index);
 }
 
 PhysicsSystem::ColliderRec* PhysicsSystem::rec_of_user(uint64_t user) {
-  const uint32_t index = uint32_t(user & 0xffffffffu);
-  if (index >= colliders_.size()) return nullptr;
-  ColliderRec& c = colliders_[index];
-  return c.alive && c.generation == uint32_t(user >> 32) ? &c : nullptr;
+  return slot_of_user(colliders_, user);
 }
 
 int PhysicsSystem::find_rigidbody_owner(const GameObject& obj) const {
@@ -147,14 +169,7 @@ int PhysicsSystem::find_rigidbody_owner(const GameObject& obj) const {
 }
 
 int PhysicsSystem::new_body(GameObject& obj, Rigidbody* rb, bool separate) {
-  int bi;
-  if (!free_bodies_.empty()) {
-    bi = free_bodies_.back();
-    free_bodies_.pop_back();
-  } else {
-    bi = int(bodies_.size());
-    bodies_.emplace_back();
-  }
+  const int bi = take_slot(bodies_, free_bodies_);
   BodyRec& b = bodies_[bi];
   b = BodyRec{};
   b.alive = true;
@@ -286,15 +301,7 @@ void PhysicsSystem::rehome_under(GameObject& root) {
 void PhysicsSystem::add_collider(Collider& c) {
   GameObject& obj = c.game_object();
   if (collider_index_.contains(&c) || obj.is_destroy_pending() || !obj.active_in_hierarchy()) return;
-  uint32_t ci;
-  if (!free_colliders_.empty()) {
-    ci = free_colliders_.back();
-    free_colliders_.pop_back();
-  } else {
-    ci = uint32_t(colliders_.size());
-    colliders_.emplace_back();
-    colliders_.back().generation = 1;
-  }
+  const uint32_t ci = take_slot(colliders_, free_colliders_);
   ColliderRec& r = colliders_[ci];
   r.alive = true;
   r.component = &c;
@@ -545,21 +552,14 @@ void PhysicsSystem::sync_box(BoxRec& b) {
 void PhysicsSystem::add_box_2d(BoxCollider2D& box) {
   GameObject& obj = box.game_object();
   if (box_index_.contains(&box) || obj.is_destroy_pending() || !obj.active_in_hierarchy()) return;
-  uint32_t bi;
-  if (!free_boxes_.empty()) {
-    bi = free_boxes_.back();
-    free_boxes_.pop_back();
-  } else {
-    bi = uint32_t(boxes_.size());
-    boxes_.emplace_back();
-  }
+  const uint32_t bi = take_slot(boxes_, free_boxes_);
   BoxRec& b = boxes_[bi];
   b.alive = true;
   b.generation = b.generation + 1 == 0 ? 1 : b.generation + 1;
   b.component = &box;
   b.object = obj.ref();
   Box2DDesc d;
-  d.user = (uint64_t(b.generation) << 32) | bi;
+  d.user = pack_user(b.generation, bi);
   b.id = world2d_.add_box(d);
   box_index_[&box] = bi;
   sync_box(b);
@@ -587,9 +587,8 @@ std::optional<float> PhysicsSystem::distance_2d(const BoxCollider2D& a, const Bo
 
 void PhysicsSystem::deliver_2d() {
   auto object_of = [&](uint64_t user) -> ObjectRef {
-    const uint32_t i = uint32_t(user & 0xffffffffu);
-    if (i >= boxes_.size() || !boxes_[i].alive || boxes_[i].generation != uint32_t(user >> 32)) return {};
-    return boxes_[i].object;
+    const BoxRec* b = slot_of_user(boxes_, user);
+    return b ? b->object : ObjectRef();
   };
   for (const ContactEvent2D& e : world2d_.events()) {
     const ObjectRef a = object_of(e.user_a), b = object_of(e.user_b);
