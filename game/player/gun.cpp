@@ -351,7 +351,6 @@ void Gun::after_shot() {
       gunState = kReloadDue;
     } else {
       AmmoIn = clip_size_bullets;
-      bullet_fired();
       --Clip;
     }
   } else {
