@@ -291,19 +291,21 @@ SqlitePrefStore::~SqlitePrefStore() = default;
 namespace {
 
 // Steps the select statement for `key`; true when a row came back. A failed read logs one line.
-bool find_row(sqlite3* db, sqlite3_stmt* s, std::string_view key, const Log& log) {
+bool find_row(const SqlitePrefStore::Connection& c, std::string_view key, const Log& log) {
+  sqlite3_stmt* s = c.select.get();
   bind_text(s, 1, key);
   const int rc = sqlite3_step(s);
   if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-    log.error("profile store: cannot read \"" + std::string(key) + "\": " + sqlite3_errmsg(db));
+    log.error("profile store: cannot read \"" + std::string(key) + "\": " + sqlite3_errmsg(c.db.get()));
   return rc == SQLITE_ROW;
 }
 
 // Reads a row's value as `kind`; nullopt when the key is missing or holds another type.
 template <typename T>
-std::optional<T> read(sqlite3* db, sqlite3_stmt* s, std::string_view key, Kind kind, const Log& log) {
+std::optional<T> read(const SqlitePrefStore::Connection& c, std::string_view key, Kind kind, const Log& log) {
+  sqlite3_stmt* s = c.select.get();
   InUse use(s);
-  if (!find_row(db, s, key, log)) return std::nullopt;
+  if (!find_row(c, key, log)) return std::nullopt;
   if (sqlite3_column_int(s, 0) != static_cast<int>(kind)) return std::nullopt;
   auto bad = [&]() -> std::optional<T> {
     log.warning("profile store: \"" + std::string(key) + "\" holds a malformed value; using the default");
@@ -328,54 +330,48 @@ std::optional<T> read(sqlite3* db, sqlite3_stmt* s, std::string_view key, Kind k
 }
 
 template <typename Bind>
-void write(sqlite3* db, sqlite3_stmt* s, std::string_view key, Kind kind, const Log& log, Bind bind_value) {
+void write(const SqlitePrefStore::Connection& c, std::string_view key, Kind kind, const Log& log,
+           Bind bind_value) {
+  sqlite3_stmt* s = c.upsert.get();
   InUse use(s);
   bind_text(s, 1, key);
   sqlite3_bind_int(s, 2, static_cast<int>(kind));
   bind_value(s);
   if (sqlite3_step(s) != SQLITE_DONE)
-    log.error("profile store: cannot save \"" + std::string(key) + "\": " + sqlite3_errmsg(db));
+    log.error("profile store: cannot save \"" + std::string(key) + "\": " + sqlite3_errmsg(c.db.get()));
 }
 
 }  // namespace
 
 int32_t SqlitePrefStore::get_int(std::string_view key, int32_t def) {
-  const Connection& c = *connection_;
-  return read<int32_t>(c.db.get(), c.select.get(), key, Kind::integer, log_).value_or(def);
+  return read<int32_t>(*connection_, key, Kind::integer, log_).value_or(def);
 }
 
 void SqlitePrefStore::set_int(std::string_view key, int32_t value) {
-  const Connection& c = *connection_;
-  write(c.db.get(), c.upsert.get(), key, Kind::integer, log_,
-        [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
+  write(*connection_, key, Kind::integer, log_, [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
 }
 
 float SqlitePrefStore::get_float(std::string_view key, float def) {
-  const Connection& c = *connection_;
-  return read<float>(c.db.get(), c.select.get(), key, Kind::real, log_).value_or(def);
+  return read<float>(*connection_, key, Kind::real, log_).value_or(def);
 }
 
 void SqlitePrefStore::set_float(std::string_view key, float value) {
-  const Connection& c = *connection_;
-  write(c.db.get(), c.upsert.get(), key, Kind::real, log_,
+  write(*connection_, key, Kind::real, log_,
         [&](sqlite3_stmt* s) { sqlite3_bind_int64(s, 3, std::bit_cast<uint32_t>(value)); });
 }
 
 std::string SqlitePrefStore::get_string(std::string_view key, std::string_view def) {
-  const Connection& c = *connection_;
-  auto v = read<std::string>(c.db.get(), c.select.get(), key, Kind::text, log_);
+  auto v = read<std::string>(*connection_, key, Kind::text, log_);
   return v ? std::move(*v) : std::string(def);
 }
 
 void SqlitePrefStore::set_string(std::string_view key, std::string_view value) {
-  const Connection& c = *connection_;
-  write(c.db.get(), c.upsert.get(), key, Kind::text, log_, [&](sqlite3_stmt* s) { bind_text(s, 3, value); });
+  write(*connection_, key, Kind::text, log_, [&](sqlite3_stmt* s) { bind_text(s, 3, value); });
 }
 
 bool SqlitePrefStore::has_key(std::string_view key) {
-  const Connection& c = *connection_;
-  InUse use(c.select.get());
-  return find_row(c.db.get(), c.select.get(), key, log_);
+  InUse use(connection_->select.get());
+  return find_row(*connection_, key, log_);
 }
 
 std::string SqlitePrefStore::journal_mode() {
