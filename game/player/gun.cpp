@@ -107,8 +107,7 @@ void Gun::start() {
 void Gun::pick_magazine_and_damage() {
   game_data* stats = game_data::get_Instance(world());
   const int c = stats->ist_clip_size;
-  const bool automatic = SemiAuto && InfinityAmmo;
-  const int magazine = automatic ? (is_machine_gun ? 100 * c : 50 * c + 10) : c;
+  const int magazine = automatic() ? (is_machine_gun ? 100 * c : 50 * c + 10) : c;
   ClipSize = Clip = AmmoIn = clip_size_bullets = magazine;
   if (is_rocket_launcher) {
     Clip = 0;
@@ -117,7 +116,7 @@ void Gun::pick_magazine_and_damage() {
     if (InGameGUI* gui = in_game_gui_.get()) gui->update_rocket_value(AmmoPack);
   }
   const int d = stats->ist_damage;
-  gun_damage = automatic ? (is_machine_gun ? 20 * d + 20 : 60 * d + 20) : 100 * d;
+  gun_damage = automatic() ? (is_machine_gun ? 20 * d + 20 : 60 * d + 20) : 100 * d;
   if (GameManager::level_no == 1 || GameManager::level_no == 2) gun_damage = 150;
 }
 
@@ -464,8 +463,7 @@ void Gun::run_state() {
 }
 
 void Gun::state_ready() {
-  const bool automatic = SemiAuto && InfinityAmmo;
-  cross_fade(automatic ? ShootPose : IdlePose, 1);
+  cross_fade(automatic() ? ShootPose : IdlePose, 1);
   if (AmmoIn >= 1) return;
   if (Clip < 1) {
     gunState = kReloadDue;
@@ -524,7 +522,7 @@ void Gun::state_reloading() {
   engine::Animation* a = clip_anim();
   if (!a || !a->has_clip(ReloadPose) || a->normalized_time(ReloadPose) < 0.9f) return;
   gunState = kReady;
-  if (SemiAuto && InfinityAmmo) {
+  if (automatic()) {
     set_shown(zoom_btn, true);
     set_shown(shoot_btn, true);
   }

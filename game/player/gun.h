@@ -115,6 +115,8 @@ class Gun : public engine::Component {
   static void reset_statics();
 
  private:
+  // Magazine size, damage, idle clip and the reload's buttons count a gun as automatic only with both.
+  bool automatic() const { return SemiAuto && InfinityAmmo; }
   void pick_magazine_and_damage();
   void run_state();
   void state_ready();
