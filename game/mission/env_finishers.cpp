@@ -15,12 +15,8 @@ void each_in_tree(engine::GameObject& root, const std::function<void(engine::Gam
 }
 }  // namespace
 
-void sky_box_rotation::start() {
-  has_sky_ = true;
-}
-
 void sky_box_rotation::update() {
-  if (has_sky_) world().render_settings().sky.rotation = float(world().time().time) * speed;
+  world().render_settings().sky.rotation = float(world().time().time) * speed;
 }
 
 void env_component_toner::start() {
@@ -40,8 +36,8 @@ void AutoBlockerTag::start() {
     return;
   }
   each_in_tree(*env, [](engine::GameObject& o) {
-    if (o.get_component("MeshCollider") && o.compare_tag("Untagged")) o.set_tag("blocker");
-    if (o.get_component("BoxCollider") && o.compare_tag("Untagged")) o.set_tag("blocker");
+    if ((o.get_component("MeshCollider") || o.get_component("BoxCollider")) && o.compare_tag("Untagged"))
+      o.set_tag("blocker");
   });
 }
 

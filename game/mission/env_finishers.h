@@ -9,12 +9,8 @@ namespace game {
 class sky_box_rotation : public engine::Component {
  public:
   float speed = 1;
-  void start();
   void update();
   static void describe(engine::TypeInfo<sky_box_rotation>& t) { t.field("speed", &sky_box_rotation::speed); }
-
- private:
-  bool has_sky_ = false;
 };
 
 class env_component_toner : public engine::Component {
