@@ -33,16 +33,29 @@ bool T::*trigger_field() {
   return &T::is_trigger;
 }
 
+struct Primitive {
+  MeshData mesh;
+  Bounds bounds;  // kept with the mesh: colliders sized by it ask every step
+};
+
+const Primitive* primitive(int kind) {
+  // Built once; read-only afterwards.
+  static const std::array<Primitive, primitive_mesh_count> primitives = [] {
+    std::array<Primitive, primitive_mesh_count> p;
+    for (int i = 0; i < primitive_mesh_count; ++i) {
+      p[i].mesh = make_primitive(PrimitiveMesh(i));
+      p[i].bounds = mesh_bounds(p[i].mesh);
+    }
+    return p;
+  }();
+  return kind >= 0 && kind < primitive_mesh_count ? &primitives[kind] : nullptr;
+}
+
 }  // namespace
 
 const MeshData* primitive_mesh(int kind) {
-  // Built once; read-only afterwards.
-  static const std::array<MeshData, primitive_mesh_count> meshes = [] {
-    std::array<MeshData, primitive_mesh_count> m;
-    for (int i = 0; i < primitive_mesh_count; ++i) m[i] = make_primitive(PrimitiveMesh(i));
-    return m;
-  }();
-  return kind >= 0 && kind < primitive_mesh_count ? &meshes[kind] : nullptr;
+  const Primitive* p = primitive(kind);
+  return p ? &p->mesh : nullptr;
 }
 
 bool ColliderSetup::operator==(const ColliderSetup& o) const {
@@ -136,17 +149,13 @@ int MeshCollider::mesh_kind() const {
 }
 
 vec3 MeshCollider::local_half_extents() const {
-  const MeshData* m = primitive_mesh(mesh_kind());
-  if (!m) return vec3(0.5f);
-  const Bounds b = mesh_bounds(*m);
-  return (b.max - b.min) * 0.5f;
+  const Primitive* p = primitive(mesh_kind());
+  return p ? (p->bounds.max - p->bounds.min) * 0.5f : vec3(0.5f);
 }
 
 vec3 MeshCollider::local_center() const {
-  const MeshData* m = primitive_mesh(mesh_kind());
-  if (!m) return vec3(0);
-  const Bounds b = mesh_bounds(*m);
-  return (b.max + b.min) * 0.5f;
+  const Primitive* p = primitive(mesh_kind());
+  return p ? (p->bounds.max + p->bounds.min) * 0.5f : vec3(0);
 }
 
 std::optional<ColliderSetup> MeshCollider::setup(vec3 s) const {
@@ -154,8 +163,9 @@ std::optional<ColliderSetup> MeshCollider::setup(vec3 s) const {
   if (kind < 0) return std::nullopt;
   const Rigidbody* rb = game_object().get_component_in_parent<Rigidbody>();
   if (convex || (rb && rb->enabled() && !rb->is_kinematic)) {
-    const vec3 half = glm::max(glm::abs(local_half_extents() * s), vec3(1e-4f));
-    return primitive_setup(ColliderShape::box(half), local_center(), s);
+    const Bounds& b = primitive(kind)->bounds;
+    const vec3 half = glm::max(glm::abs((b.max - b.min) * 0.5f * s), vec3(1e-4f));
+    return primitive_setup(ColliderShape::box(half), (b.max + b.min) * 0.5f, s);
   }
   ColliderSetup setup;
   setup.shape.kind = ShapeKind::mesh;
