@@ -78,8 +78,7 @@ GunHanddle* FPSInputController::gunHanddle() const {
 
 void FPSInputController::update() {
   if (InGameGUI::Mode != 0) return;
-  engine::GameObject* obj = zoom_slider.get();
-  auto* slider = obj ? obj->get_component<engine::Slider>() : nullptr;
+  auto* slider = engine::ComponentRef<engine::Slider>(zoom_slider).get();
   if (!slider) return;
   if ((slider->value >= 0.05f && !called) || (slider->value <= 0.05f && called)) {
     zoom_pressed();
@@ -369,8 +368,7 @@ void FPSController::describe(engine::TypeInfo<FPSController>& t) {
 // ---- ZoomInOut ----
 
 void ZoomInOut::update() {
-  engine::GameObject* obj = guiBtn.get();
-  auto* b = obj ? obj->get_component<engine::Button>() : nullptr;
+  auto* b = engine::ComponentRef<engine::Button>(guiBtn).get();
   if (!b) return;
   const bool pressed = b->is_pressed();
   if (pressed && !was_pressed_) show(imgActive);

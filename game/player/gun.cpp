@@ -199,8 +199,7 @@ void Gun::FadeTo(float aValue, float aTime) {
 }
 
 engine::Routine Gun::fade_routine(float aValue, float aTime) {
-  engine::GameObject* obj = crosshair.get();
-  auto* img = obj ? obj->get_component<engine::Image>() : nullptr;
+  auto* img = engine::ComponentRef<engine::Image>(crosshair).get();
   if (!img) co_return;
   const float from = img->color.a;
   for (float t = 0; t < 1; t += world().delta_time() / std::max(aTime, 1e-4f)) {
@@ -658,8 +657,7 @@ void Gun::active_panel() {
 // ---- helpers ----
 
 engine::Camera* Gun::normal_camera() const {
-  engine::GameObject* obj = NormalCamera.get();
-  return obj ? obj->get_component<engine::Camera>() : nullptr;
+  return engine::ComponentRef<engine::Camera>(NormalCamera).get();
 }
 
 engine::Animation* Gun::clip_anim() const {

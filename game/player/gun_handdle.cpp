@@ -14,8 +14,7 @@ void GunHanddle::start() {
   if (Guns.empty())
     for (Gun* g : game_object().transform().root().game_object().get_components_in_children<Gun>(true))
       Guns.push_back(g->game_object().ref());
-  engine::GameObject* cam_obj = FPScamera.get();
-  auto* cam = cam_obj ? cam_obj->get_component<engine::Camera>() : nullptr;
+  auto* cam = engine::ComponentRef<engine::Camera>(FPScamera).get();
   for (int i = 0; i < gun_count(); ++i)
     if (Gun* g = gun(i)) {
       g->NormalCamera = FPScamera;
@@ -54,8 +53,7 @@ void GunHanddle::SwitchGun(int index) {
   game_data* stats = game_data::get_Instance(world());
   stats->set_ist_weapon_no(index + 1);
   stats->setvalues();
-  engine::GameObject* cam_obj = FPScamera.get();
-  auto* cam = cam_obj ? cam_obj->get_component<engine::Camera>() : nullptr;
+  auto* cam = engine::ComponentRef<engine::Camera>(FPScamera).get();
   if (cam && cam->enabled()) {
     for (int i = 0; i < gun_count(); ++i)
       if (Gun* g = gun(i)) g->SetActive(false);
