@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
+#include "game/enemies/component_calls.h"
 #include "game/hud/ui_access.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/menu_ui.h"
@@ -130,7 +131,7 @@ void InGameGUI::show_ads() {
 }
 
 void InGameGUI::to_main_camera(const char* message) {
-  if (engine::GameObject* cam = world().find_with_tag("MainCamera")) cam->send_message(message);
+  send_to_tag(world(), "MainCamera", message);
 }
 
 void InGameGUI::ask_store(const char* operation) {
@@ -232,7 +233,7 @@ void InGameGUI::rocket_kit_pressed() {
     prefs.set_int("rocket_count", 3);
     total_rocket_pack = 3;
     set_text(rocket_count, "3");
-    if (engine::GameObject* gun = world().find_with_tag("gun")) gun->send_message("update_rocket");
+    send_to_tag(world(), "gun", "update_rocket");
   } else {
     is_custom_purchase_is_happening = true;
     world().set_time_scale(0);
@@ -243,7 +244,7 @@ void InGameGUI::rocket_kit_pressed() {
 }
 
 void InGameGUI::Duck_Pressed() {
-  if (engine::GameObject* p = world().find_with_tag("Player")) p->send_message("DuckBehavior");
+  send_to_tag(world(), "Player", "DuckBehavior");
 }
 
 void InGameGUI::coins_add_pressed() {

@@ -4,6 +4,7 @@
 
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/widgets/graphics.h"
+#include "game/enemies/component_calls.h"
 #include "game/menus/main_menu.h"
 
 namespace game::menu_ui {
@@ -55,7 +56,7 @@ float fill_of(const engine::ObjectRef& obj) {
 }
 
 void click(engine::World& world) {
-  if (engine::GameObject* cam = world.find_with_tag("MainCamera")) cam->send_message("Click");
+  send_to_tag(world, "MainCamera", "Click");
 }
 
 int read_int(std::string_view text) {

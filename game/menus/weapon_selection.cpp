@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
+#include "game/enemies/component_calls.h"
 #include "game/menus/menu_ui.h"
 #include "game/profile/game_data.h"
 #include "game/profile/pref_defaults.h"
@@ -101,8 +102,7 @@ void weapon_selection::next_pressed() {
 }
 
 void weapon_selection::back_pressed() {
-  if (engine::GameObject* banner = world().find_with_tag("custom_banner"))
-    banner->send_message("screen_change");
+  send_to_tag(world(), "custom_banner", "screen_change");
   game_object().set_active(false);
   show(level_sel_panel, true);
   menu_ui::click(world());

@@ -1,6 +1,7 @@
 #include "game/mission/game_manager.h"
 
 #include "engine/core/world.h"
+#include "game/enemies/component_calls.h"
 #include "game/mission/enemy_spawner.h"
 
 namespace game {
@@ -41,8 +42,8 @@ void GameManager::call_game_end() {
   if (game_end_called) return;
   game_end_called = true;
   invoke("send_msg_for_game_end", 0.4f);
-  if (engine::GameObject* sound = world().find_with_tag("interactive_sound"))
-    sound->send_message(is_game_status ? "play_mission_accomplished" : "play_generic_mission_fail");
+  send_to_tag(world(), "interactive_sound",
+              is_game_status ? "play_mission_accomplished" : "play_generic_mission_fail");
 }
 
 void GameManager::call_for_respwan() {
@@ -64,8 +65,7 @@ void GameManager::game_lost_called() {
 void GameManager::player_respwaned() {
   is_game_status = true;
   call_for_respwan();
-  if (engine::GameObject* player = world().find_with_tag("Player"))
-    player->send_message("Respwan_The_Player");
+  send_to_tag(world(), "Player", "Respwan_The_Player");
 }
 
 void GameManager::send_msg_for_game_end() {

@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
+#include "game/enemies/component_calls.h"
 #include "game/hud/in_game_gui.h"
 #include "game/hud/ui_access.h"
 #include "game/menus/menu_ui.h"
@@ -133,10 +134,8 @@ void game_starter::start_the_game() {
     gui->disbale_ad_panel();
     if (first_level) gui->activeate_ingame_panel();
   }
-  if (prefs.get_int("tut") == 0)
-    if (engine::GameObject* tutorial = w.find_with_tag("tutorial"))
-      tutorial->send_message("make_tutoral_true");
-  if (engine::GameObject* cam = w.find_with_tag("MainCamera")) cam->send_message("play_click_sound");
+  if (prefs.get_int("tut") == 0) send_to_tag(w, "tutorial", "make_tutoral_true");
+  send_to_tag(w, "MainCamera", "play_click_sound");
 }
 
 void game_starter::Show_Banner() {

@@ -1,6 +1,7 @@
 #include "game/mission/wave_manager.h"
 
 #include "engine/core/world.h"
+#include "game/enemies/component_calls.h"
 #include "game/mission/game_manager.h"
 
 namespace game {
@@ -37,9 +38,8 @@ void Wave_manager::enable_next_wave() {
   man_towers();
   if (engine::GameObject* p = player.get()) p->send_message("move_to_next_point");
   ++wave_count;
-  if (engine::GameObject* sound = w.find_with_tag("interactive_sound"))
-    sound->send_message("play_wave_sound");
-  if (engine::GameObject* p = w.find_with_tag("Player")) p->send_message("increase_speed");
+  send_to_tag(w, "interactive_sound", "play_wave_sound");
+  send_to_tag(w, "Player", "increase_speed");
 }
 
 void Wave_manager::replace_attackers() {
