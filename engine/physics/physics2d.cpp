@@ -40,7 +40,7 @@ void Physics2D::remove_box(Box2DId id) {
   Box* b = find(id);
   if (!b) return;
   b->alive = false;
-  b->generation = b->generation + 1 == 0 ? 1 : b->generation + 1;
+  b->generation = next_generation(b->generation);
   free_.push_back(id.index);
 }
 

@@ -279,9 +279,9 @@ void PhysicsSystem::drop_collider(uint32_t ci) {
   detach(ci);
   ColliderRec& c = colliders_[ci];
   collider_index_.erase(c.component);
-  const uint32_t gen = c.generation;
+  const uint32_t next = next_generation(c.generation);
   c = ColliderRec{};
-  c.generation = gen + 1 == 0 ? 1 : gen + 1;
+  c.generation = next;
   free_colliders_.push_back(ci);
 }
 
@@ -555,7 +555,7 @@ void PhysicsSystem::add_box_2d(BoxCollider2D& box) {
   const uint32_t bi = take_slot(boxes_, free_boxes_);
   BoxRec& b = boxes_[bi];
   b.alive = true;
-  b.generation = b.generation + 1 == 0 ? 1 : b.generation + 1;
+  b.generation = next_generation(b.generation);
   b.component = &box;
   b.object = obj.ref();
   Box2DDesc d;

@@ -19,6 +19,11 @@ struct PhysicsId {
   friend bool operator==(PhysicsId, PhysicsId) = default;
   friend auto operator<=>(PhysicsId, PhysicsId) = default;
 };
+// The generation a slot's next occupant gets; it skips 0, which marks an empty id.
+inline uint32_t next_generation(uint32_t generation) {
+  return generation + 1 == 0 ? 1 : generation + 1;
+}
+
 using BodyId = PhysicsId<struct BodyTag>;
 using ColliderId = PhysicsId<struct ColliderTag>;
 using JointId = PhysicsId<struct JointTag>;

@@ -146,7 +146,7 @@ uint32_t allocate(std::vector<Rec>& slots, std::vector<uint32_t>& free_list) {
 template <typename Rec>
 void release(std::vector<Rec>& slots, std::vector<uint32_t>& free_list, uint32_t index) {
   Rec& r = slots[index];
-  const uint32_t next = r.generation + 1 == 0 ? 1 : r.generation + 1;
+  const uint32_t next = next_generation(r.generation);
   Rec old;
   std::swap(r, old);  // `old` now tears the Bullet objects down in reverse declaration order
   r.generation = next;
