@@ -200,10 +200,8 @@ void enemy_controller::die_with_air_strike() {
 
 void enemy_controller::damage() {
   if (is_dead) return;
-  health_value -= 200;
+  lose_health(200);
   log("damage is called " + std::to_string(health_value));
-  show_health();
-  bleed();
   if (health_value <= 0) die(kDeathClip, 0.01f);
 }
 
