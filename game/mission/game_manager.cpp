@@ -58,8 +58,7 @@ void GameManager::player_dead() {
 }
 
 void GameManager::game_lost_called() {
-  is_game_status = false;
-  call_game_end();
+  player_dead();
 }
 
 void GameManager::player_respwaned() {
