@@ -11,6 +11,11 @@ glm::vec2 gaps(const Box2DDesc& a, const Box2DDesc& b) {
   return glm::abs(a.center - b.center) - (glm::abs(a.size) + glm::abs(b.size)) * 0.5f;
 }
 
+// Whether two boxes report their overlap at all.
+bool pairable(const Box2DDesc& a, const Box2DDesc& b) {
+  return a.enabled && b.enabled && (a.has_body || b.has_body);
+}
+
 }  // namespace
 
 Physics2D::Box* Physics2D::find(Box2DId id) {
@@ -92,7 +97,7 @@ void Physics2D::step() {
     if (!a.alive || !a.desc.enabled) continue;
     for (uint32_t j = i + 1; j < boxes_.size(); ++j) {
       const Box& b = boxes_[j];
-      if (!b.alive || !b.desc.enabled || !(a.desc.has_body || b.desc.has_body)) continue;
+      if (!b.alive || !pairable(a.desc, b.desc)) continue;
       const glm::vec2 g = gaps(a.desc, b.desc);
       if (!(g.x < 0.0f && g.y < 0.0f)) continue;
       const ContactKind kind =
@@ -108,8 +113,7 @@ void Physics2D::step() {
     if (j == current_.size() || (i < pairs_.size() && less(pairs_[i], current_[j]))) {
       const Box* a = find(pairs_[i].a);
       const Box* b = find(pairs_[i].b);
-      if (a && b && a->desc.enabled && b->desc.enabled && (a->desc.has_body || b->desc.has_body))
-        emit(pairs_[i], ContactPhase::exit);
+      if (a && b && pairable(a->desc, b->desc)) emit(pairs_[i], ContactPhase::exit);
       ++i;
     } else if (i == pairs_.size() || less(current_[j], pairs_[i])) {
       emit(current_[j++], ContactPhase::enter);
