@@ -172,7 +172,7 @@ void weapon_selection::describe(engine::TypeInfo<weapon_selection>& t) {
 void guns::awake() {
   weapon_string = std::to_string(this_weapon_no);
   engine::PrefStore& p = world().prefs();
-  const std::string key = "weapons_unlocked_" + weapon_string;
+  const std::string key = unlocked_key(this_weapon_no);
   set_int_if_missing(p, key, 0);
   if (this_weapon_no == 1) p.set_int(key, 1);
 }
