@@ -2,7 +2,9 @@
 // One live instance per component kind, found in the scene or made on demand. A made instance survives
 // scene loads; a found one stays with its scene.
 #include <string>
+#include <vector>
 
+#include "engine/core/component_ref.h"
 #include "engine/core/world.h"
 
 namespace game {
