@@ -3,7 +3,6 @@
 // systems running headless.
 #include <benchmark/benchmark.h>
 
-#include "engine/anim/animation_components.h"
 #include "engine/core/world.h"
 #include "engine/render/render_components.h"
 #include "game/enemies/enemy_controller.h"
@@ -13,6 +12,7 @@
 #include "game/player/bullet_movers.h"
 #include "game/player/gun.h"
 #include "game/register_game_types.h"
+#include "tests/game/player/gun_rig.h"
 #include "tests/support/world_fixture.h"
 
 namespace {
@@ -58,21 +58,8 @@ struct Mission {
   }
 
   void make_rifle() {
-    engine::GameObject& bullet = w.create_object("bullet_tmpl");
-    w.add_component<game::player_bullet_mover>(bullet);
-    w.mark_prototype(bullet);
-    engine::GameObject& g = w.create_object("gun", &player.transform());
-    w.set_tag(g, "gun");
-    auto& anim = w.add_component<engine::Animation>(g);
-    anim.clips = {"rifle_idle", "rifle_shoot", "rifle_reload"};
-    gun = &w.add_component<game::Gun>(g);
-    gun->IdlePose = "rifle_idle";
-    gun->ShootPose = "rifle_shoot";
-    gun->ReloadPose = "rifle_reload";
+    gun = &game_test::add_gun(w, player.transform(), cam, "rifle_", {"idle", "shoot", "reload"});
     gun->SemiAuto = true;  // the automatic rifle
-    gun->NormalCamera = cam.ref();
-    gun->player_bullet = bullet.ref();
-    gun->ZoomFOVLists = {40, 30, 20};
   }
 
   // Aims at soldier i's chest, pulls the trigger and runs the frame.

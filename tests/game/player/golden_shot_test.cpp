@@ -14,6 +14,7 @@
 #include "game/player/gun.h"
 #include "game/profile/game_data.h"
 #include "game/register_game_types.h"
+#include "tests/game/player/gun_rig.h"
 #include "tests/support/world_fixture.h"
 
 namespace {
@@ -79,25 +80,12 @@ class GoldenShotTest : public ::testing::Test {
   }
 
   game::Gun& sniper() {
-    engine::GameObject& bullet = w.create_object("bullet_tmpl");
-    w.add_component<game::player_bullet_mover>(bullet);
-    w.mark_prototype(bullet);
-    engine::GameObject& g = w.create_object("gun", &cam.transform());
-    w.set_tag(g, "gun");
-    auto& anim = w.add_component<engine::Animation>(g);
-    anim.clips = {"sniper_idle", "sniper_shoot", "sniper_bolt", "sniper_reload"};
-    auto& gun = w.add_component<game::Gun>(g);
-    gun.IdlePose = "sniper_idle";
-    gun.ShootPose = "sniper_shoot";
-    gun.BoltPose = "sniper_bolt";
-    gun.ReloadPose = "sniper_reload";
+    game::Gun& gun =
+        game_test::add_gun(w, cam.transform(), cam, "sniper_", {"idle", "shoot", "bolt", "reload"});
     gun.is_snipper = true;
-    gun.NormalCamera = cam.ref();
-    gun.player_bullet = bullet.ref();
     engine::GameObject* golden = w.template_root("golden_bullet");
     EXPECT_NE(golden, nullptr);
     if (golden) gun.golden_bullet_obj = golden->ref();
-    gun.ZoomFOVLists = {40, 30, 20};
     f.step();
     return gun;
   }

@@ -12,6 +12,7 @@
 #include "game/player/golden_effect_controller.h"
 #include "game/profile/game_data.h"
 #include "game/register_game_types.h"
+#include "tests/game/player/gun_rig.h"
 #include "tests/support/world_fixture.h"
 
 namespace {
@@ -52,9 +53,7 @@ class GunTest : public ::testing::Test {
     w.add_component<engine::Camera>(cam).field_of_view = 60;
     w.set_tag(player, "Player");
     w.add_component<Ear>(player);
-    bullet = &w.create_object("bullet_tmpl");
-    w.add_component<game::player_bullet_mover>(*bullet);
-    w.mark_prototype(*bullet);
+    bullet = &game_test::bullet_template(w);
     golden = &w.create_object("golden_tmpl");
     w.add_component<game::simple_bullet_mover>(*golden);
     w.mark_prototype(*golden);
@@ -65,25 +64,16 @@ class GunTest : public ::testing::Test {
     game::game_data* stats = game::game_data::get_Instance(w);
     stats->ist_clip_size = clip_level;
     stats->ist_damage = damage_level;
-    engine::GameObject& g = w.create_object("gun", &player.transform());
-    w.set_tag(g, "gun");
-    auto& anim = w.add_component<engine::Animation>(g);
     const char* prefix = kind == Kind::bolt ? "sniper_" : kind == Kind::rifle ? "rifle_" : "rpg_";
-    for (const char* c : {"idle", "shoot", "bolt", "reload"})
-      if (kind == Kind::bolt || std::string(c) != "bolt") anim.clips.push_back(std::string(prefix) + c);
-    auto& gun = w.add_component<game::Gun>(g);
-    gun.IdlePose = std::string(prefix) + "idle";
-    gun.ShootPose = std::string(prefix) + "shoot";
-    gun.BoltPose = std::string(prefix) + "bolt";
-    gun.ReloadPose = std::string(prefix) + "reload";
+    const std::vector<std::string> clips = kind == Kind::bolt
+                                               ? std::vector<std::string>{"idle", "shoot", "bolt", "reload"}
+                                               : std::vector<std::string>{"idle", "shoot", "reload"};
+    game::Gun& gun = game_test::add_gun(w, player.transform(), cam, prefix, clips, bullet);
     gun.SemiAuto = kind == Kind::rifle;
     gun.is_snipper = kind == Kind::bolt;
     gun.is_rocket_launcher = kind == Kind::rocket;
     gun.InfinityAmmo = kind != Kind::rocket;
-    gun.NormalCamera = cam.ref();
-    gun.player_bullet = bullet->ref();
     gun.golden_bullet_obj = golden->ref();
-    gun.ZoomFOVLists = {40, 30, 20};
     f.step();
     return gun;
   }

@@ -1,0 +1,44 @@
+#pragma once
+// A bare gun for tests and benchmarks: an object tagged "gun" with its own clip player, aiming through
+// the given camera and firing copies of a bullet template.
+#include <string>
+#include <vector>
+
+#include "engine/anim/animation_components.h"
+#include "engine/core/world.h"
+#include "game/player/aim_input.h"  // FPSController, which gun.h names
+#include "game/player/bullet_movers.h"
+#include "game/player/gun.h"
+
+namespace game_test {
+
+// A prototype carrying a player_bullet_mover: what a gun's shots are copies of.
+inline engine::GameObject& bullet_template(engine::World& w) {
+  engine::GameObject& bullet = w.create_object("bullet_tmpl");
+  w.add_component<game::player_bullet_mover>(bullet);
+  w.mark_prototype(bullet);
+  return bullet;
+}
+
+// The gun's clips are `prefix` + each of `clips`; all four poses are named the same way, so a pose
+// without its clip never plays. Without a bullet template the gun gets a fresh one.
+inline game::Gun& add_gun(engine::World& w, engine::Transform& parent, engine::GameObject& camera,
+                          const std::string& prefix, const std::vector<std::string>& clips,
+                          engine::GameObject* bullet = nullptr) {
+  if (!bullet) bullet = &bullet_template(w);
+  engine::GameObject& g = w.create_object("gun", &parent);
+  w.set_tag(g, "gun");
+  auto& anim = w.add_component<engine::Animation>(g);
+  for (const std::string& c : clips) anim.clips.push_back(prefix + c);
+  auto& gun = w.add_component<game::Gun>(g);
+  gun.IdlePose = prefix + "idle";
+  gun.ShootPose = prefix + "shoot";
+  gun.BoltPose = prefix + "bolt";
+  gun.ReloadPose = prefix + "reload";
+  gun.NormalCamera = camera.ref();
+  gun.player_bullet = bullet->ref();
+  gun.ZoomFOVLists = {40, 30, 20};
+  return gun;
+}
+
+}  // namespace game_test
