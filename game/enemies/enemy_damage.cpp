@@ -115,11 +115,8 @@ void enemy_damage::start_shooting() {
   if (call_component(game_object(), "enemy_movement1", "start_firing", {}, false))
     if (engine::Animator* a = animator()) a->set_bool("scared_run", true);
   call_component(game_object(), "enemy_movement2", "start_action");
-  engine::Component* tower = game_object().get_component("enemy_movement_tower");
-  if (tower && tower->is_active_and_enabled()) {
-    if (get_field(&game_object(), "enemy_movement_tower", "is_para") != true)
-      call_component(game_object(), "enemy_movement_tower", "start_action");
-  }
+  if (get_field(&game_object(), "enemy_movement_tower", "is_para") != true)
+    call_component(game_object(), "enemy_movement_tower", "start_action");
 }
 
 void enemy_damage::golden_shot_stop_navmesh_agent() {
