@@ -376,9 +376,7 @@ void Gun::eject_shell() {
 
 void Gun::update() {
   colour_crosshair();
-  engine::GameObject* rocket_model = rocket.get();
-  const bool rocket_hidden = rocket_model && !rocket_model->active_self();
-  if (is_rocket_launcher && AmmoPack == 0 && rocket_hidden) {
+  if (out_of_rockets()) {
     if (InGameGUI* gui = in_game_gui_.get()) gui->rocket_finished();
     return;
   }
@@ -403,6 +401,11 @@ void Gun::update() {
   follow_zoom_fov();
   if (auto* src = game_object().get_component<engine::AudioSource>())
     src->pitch = std::max(world().time().time_scale, 0.5f);
+}
+
+bool Gun::out_of_rockets() const {
+  engine::GameObject* rocket_model = rocket.get();
+  return is_rocket_launcher && AmmoPack == 0 && rocket_model && !rocket_model->active_self();
 }
 
 void Gun::refresh_clip_view_flags() {
@@ -503,8 +506,7 @@ void Gun::state_reload_due() {
   if (Zooming) Zoom();
   set_shown(zoom_btn, false);
   set_shown(shoot_btn, false);
-  engine::GameObject* rocket_model = rocket.get();
-  if (is_rocket_launcher && AmmoPack == 0 && rocket_model && !rocket_model->active_self()) {
+  if (out_of_rockets()) {
     set_shown(zoom_btn, true);
     set_shown(shoot_btn, true);
   }

@@ -134,6 +134,8 @@ class Gun : public engine::Component {
   void follow_zoom_fov();
   void zoom_fraction_step(float f);
   void spin_barrel(bool up);
+  // A launcher with no rockets left whose last rocket has gone from the model.
+  bool out_of_rockets() const;
   void refresh_clip_view_flags();
   void cross_fade(const std::string& clip, float seconds);
   void play_sound(const std::string& clip) const;
