@@ -42,6 +42,10 @@ void update_hand_shake(engine::World& world, float noise_x, float noise_y, float
   dy += ts * ((noise_y * std::sin(t) * r2 / 5 - dy) / divisor);
 }
 
+engine::vec3 walk_bob(float amp, float freq, float t) {
+  return {amp * std::sin(freq * t * 5) * 0.2f, amp * std::cos(freq * t * 10) * 0.3f, 0};
+}
+
 // ---- continous_clicked ----
 
 void continous_clicked::start() {
@@ -328,9 +332,9 @@ void FPSController::fixed_update() {
   const float dt = world().delta_time();
   const float T = float(world().time().fixed_time);
   localCameraRotationOffset = engine::move_towards(localCameraRotationOffset, engine::vec3(0), 3 * dt);
-  const engine::vec3 bob{amp * std::sin(freq * T * 5) * 0.2f, amp * std::cos(freq * T * 10) * 0.3f, 0};
   engine::Transform& ct = cam->transform();
-  ct.set_local_position(engine::lerp(ct.local_position(), localCameraPositionTemp + bob, 3 * dt));
+  ct.set_local_position(
+      engine::lerp(ct.local_position(), localCameraPositionTemp + walk_bob(amp, freq, T), 3 * dt));
   ct.set_local_rotation(engine::slerp(
       ct.local_rotation(), engine::euler(localCameraRotationTemp + localCameraRotationOffset), 3 * dt));
 }

@@ -20,6 +20,9 @@ class FPSInputController;
 void update_hand_shake(engine::World& world, float noise_x, float noise_y, float& dx, float& dy,
                        float divisor);
 
+// The walking bob both the camera and the gun model follow: a figure-of-eight offset at time `t`.
+engine::vec3 walk_bob(float amp, float freq, float t);
+
 // The fire button: shoots every frame while held (the gun's fire rate limits the shots).
 class continous_clicked : public engine::Component {
  public:

@@ -616,8 +616,8 @@ void Gun::fixed_update() {
   }
   const float t = float(world().time().time);
   const float dt = world().delta_time();
-  const engine::vec3 sway{amp * std::sin(freq * t * 5) * 0.2f, amp * std::cos(freq * t * 10) * 0.3f, 0};
-  transform().set_local_position(engine::lerp(transform().local_position(), positionTemp + sway, 4 * dt));
+  transform().set_local_position(
+      engine::lerp(transform().local_position(), positionTemp + walk_bob(amp, freq, t), 4 * dt));
   const engine::vec3 rest = engine::to_euler(rotationTemp);
   const engine::vec3 aim = rest + engine::vec3(m->rotationDif.x, m->rotationDif.y, 7 * m->direction.x);
   transform().set_local_rotation(engine::slerp(transform().local_rotation(), engine::euler(aim), 3 * dt));
