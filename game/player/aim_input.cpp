@@ -32,8 +32,8 @@ float main_fov(const engine::World& w) {
 }
 }  // namespace
 
-void update_hand_shake(engine::World& world, float noise_x, float noise_y, float& dx, float& dy,
-                       float divisor) {
+void update_hand_shake(engine::World& world, float noise_x, float noise_y, float& dx, float& dy) {
+  constexpr float divisor = 100;
   const float ts = world.time().time_scale;
   const float t = float(world.time().time);
   const float r = float(world.random().range(-10, 10));
@@ -187,7 +187,7 @@ void MouseLook::start() {
   if (engine::GameObject* hud = world().find_with_tag("ingamegui"))
     gui_script_ = hud->get_component<InGameGUI>();
   sensitivityX = sensitivityY = main_fov(world()) / 600;
-  update_hand_shake(world(), noiseX, noiseY, noisedeltaX, noisedeltaY, 100);
+  update_hand_shake(world(), noiseX, noiseY, noisedeltaX, noisedeltaY);
   follow_targets(9 * world().delta_time());
 }
 
@@ -208,7 +208,7 @@ void MouseLook::follow_targets(float turn_fraction) {
 }
 
 void MouseLook::idle_look() {
-  update_hand_shake(world(), noiseX, noiseY, noisedeltaX, noisedeltaY, 100);
+  update_hand_shake(world(), noiseX, noiseY, noisedeltaX, noisedeltaY);
   const engine::Input& in = world().input();
   rotationXtemp += in.axis("Mouse X") * sensitivityX + noisedeltaX;
   rotationYtemp += in.axis("Mouse Y") * sensitivityY + noisedeltaY;
@@ -217,7 +217,7 @@ void MouseLook::idle_look() {
 
 void MouseLook::aim_with(const engine::Touch& t) {
   sensitivityX = sensitivityY = main_fov(world()) / 600;
-  update_hand_shake(world(), noiseX, noiseY, noisedeltaX, noisedeltaY, 100);
+  update_hand_shake(world(), noiseX, noiseY, noisedeltaX, noisedeltaY);
   rotationXtemp += t.delta_position.x * sensitivityX * sensitivity + noisedeltaX;
   rotationYtemp += t.delta_position.y * sensitivityY * sensitivity + noisedeltaY;
   follow_targets(9 * world().delta_time());
@@ -294,7 +294,7 @@ void FPSController::update() {
   const float ts = world().time().time_scale;
   stunY += (0 - stunY) / 20;
   if (Noise) {
-    update_hand_shake(world(), noiseX, noiseY, noisedeltaX, noisedeltaY, 100);
+    update_hand_shake(world(), noiseX, noiseY, noisedeltaX, noisedeltaY);
   } else {
     noisedeltaX = noisedeltaY = 0;
   }

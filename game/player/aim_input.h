@@ -16,9 +16,9 @@ class GunHanddle;
 class InGameGUI;
 class FPSInputController;
 
-// The hand-shake both look components add: offsets drift towards a random cosine/sine wobble.
-void update_hand_shake(engine::World& world, float noise_x, float noise_y, float& dx, float& dy,
-                       float divisor);
+// The hand-shake both look components add: offsets drift a hundredth of the way each frame towards a
+// random cosine/sine wobble.
+void update_hand_shake(engine::World& world, float noise_x, float noise_y, float& dx, float& dy);
 
 // The walking bob both the camera and the gun model follow: a figure-of-eight offset at time `t`.
 engine::vec3 walk_bob(float amp, float freq, float t);
