@@ -199,11 +199,14 @@ void Gun::FadeTo(float aValue, float aTime) {
 }
 
 engine::Routine Gun::fade_routine(float aValue, float aTime) {
-  auto* img = engine::ComponentRef<engine::Image>(crosshair).get();
-  if (!img) co_return;
-  const float from = img->color.a;
+  // A weak reference: the crosshair may be gone by a later frame, and with it the image's memory.
+  const engine::ComponentRef<engine::Image> ref(crosshair);
+  engine::Image* first = ref.get();
+  if (!first) co_return;
+  const float from = first->color.a;
   for (float t = 0; t < 1; t += world().delta_time() / std::max(aTime, 1e-4f)) {
-    if (img->is_destroyed()) co_return;
+    engine::Image* img = ref.get();
+    if (!img) co_return;
     img->color = engine::vec4(1, 1, 1, engine::lerp(from, aValue, t));
     co_await engine::next_frame();
   }
