@@ -7,6 +7,7 @@
 #include "engine/physics/physics_components.h"
 #include "engine/render/render_components.h"
 #include "game/enemies/component_calls.h"
+#include "game/enemies/enemy_damage.h"
 #include "game/hud/in_game_gui.h"
 #include "game/hud/ui_access.h"
 #include "game/mission/game_manager.h"
@@ -207,9 +208,7 @@ void enemy_controller::damage() {
 
 void enemy_controller::death_bookkeeping() {
   is_soldier_dead = true;
-  world().set_tag(game_object(), "dead_soldier");
-  ++GameManager::soldier_killed;
-  send_to_tag(world(), "ingamegui", "update_soldier_killed");
+  count_soldier_death(game_object());
   world().destroy(game_object(), 4);
 }
 

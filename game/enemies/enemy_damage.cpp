@@ -16,6 +16,13 @@ constexpr float kFarMarkerDistance = 35;
 constexpr int kFarMarkerFrames = 60;
 }  // namespace
 
+void count_soldier_death(engine::GameObject& soldier) {
+  engine::World& w = soldier.world();
+  w.set_tag(soldier, "dead_soldier");
+  ++GameManager::soldier_killed;
+  send_to_tag(w, "ingamegui", "update_soldier_killed");
+}
+
 void enemy_damage::start() {
   player = engine::ObjectRef(world().find_with_tag("Player"));
   animator_ = game_object().get_component_in_children<engine::Animator>();
@@ -86,9 +93,7 @@ void enemy_damage::died_actions() {
     ragdoll_force_value = 100;
     doll->start(parts, ray.direction * 100.0f);
   }
-  world().set_tag(game_object(), "dead_soldier");
-  ++GameManager::soldier_killed;
-  send_to_tag(world(), "ingamegui", "update_soldier_killed");
+  count_soldier_death(game_object());
   send_to_tag(world(), "interactive_sound", "play_you_spotted");
   invoke("destroy_me", 5);
 }

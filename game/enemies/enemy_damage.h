@@ -25,6 +25,10 @@ struct shot_ray {
   }
 };
 
+// What any soldier's death does to the mission: it stops counting as an enemy (tag "dead_soldier"),
+// the kill count rises and the HUD is told.
+void count_soldier_death(engine::GameObject& soldier);
+
 class enemy_damage : public engine::Component {
  public:
   int health_value = 100;
