@@ -235,7 +235,13 @@ void UiSystem::update_keys(World& world) {
     if (Button* b = enabled_on<Button>(*n.object); b && !b->key.empty()) keyed_.push_back(n.object);
   for (const ObjectRef& r : keyed_)  // by handle: an action may destroy or hide another button
     if (GameObject* o = r.get(); o && o->active_in_hierarchy())
-      if (Button* b = enabled_on<Button>(*o)) b->key_state(in.key(b->key));
+      if (Button* b = enabled_on<Button>(*o)) {
+        // Both edges inside one frame (a tap shorter than a frame, or a quick re-press): replay the
+        // first one so the button sees the tap.
+        const bool held = in.key(b->key);
+        if (in.key_pressed(b->key) && in.key_released(b->key)) b->key_state(!held);
+        b->key_state(held);
+      }
 }
 
 void UiSystem::update_scroll_areas(float dt) {

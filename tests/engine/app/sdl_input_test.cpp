@@ -129,6 +129,40 @@ TEST(SdlInput, LosingFocusCancelsEveryTouch) {
   EXPECT_EQ(input.touch_count(), 0);
 }
 
+// Taps shorter than a frame: both edges of the frame's events are latched and the held state is the
+// key's state after the last event.
+TEST(SdlInput, EveryEdgeInsideOneFrameIsLatched) {
+  struct Case {
+    const char* what;
+    bool held_before;
+    std::vector<SDL_Event> events;
+    bool pressed, released, held;
+  };
+  const Case cases[] = {
+      {"tap", false, {key(SDL_KEYDOWN, SDLK_z), key(SDL_KEYUP, SDLK_z)}, true, true, false},
+      {"release and press again", true, {key(SDL_KEYUP, SDLK_z), key(SDL_KEYDOWN, SDLK_z)}, true, true, true},
+      {"two taps",
+       false,
+       {key(SDL_KEYDOWN, SDLK_z), key(SDL_KEYUP, SDLK_z), key(SDL_KEYDOWN, SDLK_z), key(SDL_KEYUP, SDLK_z)},
+       true,
+       true,
+       false},
+      {"release only", true, {key(SDL_KEYUP, SDLK_z)}, false, true, false},
+  };
+  for (const Case& c : cases) {
+    Input input;
+    if (c.held_before) frame(input, {key(SDL_KEYDOWN, SDLK_z)});
+    frame(input, c.events);
+    EXPECT_EQ(input.key_pressed("z"), c.pressed) << c.what;
+    EXPECT_EQ(input.key_released("z"), c.released) << c.what;
+    EXPECT_EQ(input.key("z"), c.held) << c.what;
+    frame(input, {});
+    EXPECT_FALSE(input.key_pressed("z")) << c.what;
+    EXPECT_FALSE(input.key_released("z")) << c.what;
+    EXPECT_EQ(input.key("z"), c.held) << c.what;
+  }
+}
+
 TEST(SdlInput, KeysUseLowerCaseSdlNamesAndIgnoreAutoRepeat) {
   Input input;
   frame(input, {key(SDL_KEYDOWN, SDLK_SPACE), key(SDL_KEYDOWN, SDLK_r), key(SDL_KEYDOWN, SDLK_LSHIFT)});

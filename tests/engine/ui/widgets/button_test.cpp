@@ -70,6 +70,20 @@ TEST(UiButton, HeldKeyHoldsTheButtonLikeAFinger) {
   EXPECT_EQ(f.drawn_colour(), normal);
 }
 
+// A tap shorter than a frame: its key was pressed and released between two frames.
+TEST(UiButton, KeyTapInsideOneFrameClicksOnce) {
+  ButtonFixture f;
+  f.step();
+  f.world.input().begin_frame();
+  f.world.input().key_down("space");
+  f.world.input().key_up("space");
+  f.world.frame(f.frame_time);
+  f.step(3);
+  EXPECT_EQ(Recorder::calls(),
+            (Calls{"string down", "string up", "int 3", "float 0.500000", "string go", "bool true", "none"}));
+  EXPECT_FALSE(f.button().is_pressed());
+}
+
 TEST(UiButton, NotInteractableOrHiddenButtonsDoNothing) {
   ButtonFixture f;
   f.button().interactable = false;
