@@ -6,7 +6,7 @@ packages=(
   build-essential cmake pkg-config ninja-build clang-format
   libsdl2-dev libsdl2-ttf-dev libepoxy-dev libglm-dev
   libbullet-dev librecast-dev
-  libopenal-dev libsndfile1-dev
+  libopenal-dev libsndfile1-dev libasound2-dev
   libfribidi-dev nlohmann-json3-dev libsqlite3-dev sqlite3 libcurl4-openssl-dev
   libfontconfig-dev libpng-dev python3
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -2,8 +2,10 @@
 // clip (uploaded on first play, dropped once no clip copy holds the samples).
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <alsa/asoundlib.h>
 
 #include <cassert>
+#include <cstdlib>
 #include <unordered_map>
 
 #include "engine/audio/mixer.h"
@@ -15,6 +17,17 @@ namespace {
 // The world is left-handed with +Z forward; OpenAL is right-handed with -Z forward.
 glm::vec3 to_al(const glm::vec3& v) {
   return {v.x, v.y, -v.z};
+}
+
+// ALSA prints its own configuration errors to stderr when there is no sound card; the single line we
+// log says the same in words.
+void drop_alsa_message(const char*, int, const char*, int, const char*, ...) {}
+
+// Keeps the sound libraries' own chatter out of the game's log. OpenAL Soft reads its log level once,
+// at its first call, so this must run before any; a level the user set is left alone.
+void quiet_sound_libraries() {
+  setenv("ALSOFT_LOGLEVEL", "0", /*overwrite=*/0);
+  snd_lib_error_set_handler(&drop_alsa_message);
 }
 
 struct DeviceCloser {
@@ -148,9 +161,10 @@ class OpenAlBackend final : public VoiceBackend {
 }  // namespace
 
 std::unique_ptr<VoiceBackend> open_openal(const Log& log, int voices) {
+  quiet_sound_libraries();
   std::unique_ptr<ALCdevice, DeviceCloser> device(alcOpenDevice(nullptr));
   if (!device) {
-    log.warning("audio: no output device could be opened, sound is off");
+    log.info("audio: sound is off because no sound output device was found");
     return nullptr;
   }
   std::unique_ptr<ALCcontext, ContextCloser> context(alcCreateContext(device.get(), nullptr));
