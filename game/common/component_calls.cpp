@@ -1,4 +1,4 @@
-#include "game/enemies/component_calls.h"
+#include "game/common/component_calls.h"
 
 #include "engine/core/world.h"
 

@@ -1,11 +1,11 @@
-#include "game/menus/menu_ui.h"
+#include "game/common/menu_ui.h"
 
 #include <cctype>
 
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/widgets/graphics.h"
-#include "game/enemies/component_calls.h"
-#include "game/menus/main_menu.h"
+#include "game/common/component_calls.h"
+#include "game/common/shared_statics.h"
 
 namespace game::menu_ui {
 
@@ -95,7 +95,7 @@ void hide_banner(const engine::ObjectRef& ads) {
 }
 
 bool country_allows_ads(engine::World& world) {
-  return world.prefs().get_string("which_country") != "Pakistan" || main_menu_1::ignore_country;
+  return world.prefs().get_string("which_country") != "Pakistan" || main_menu_1_statics::ignore_country;
 }
 
 }  // namespace game::menu_ui

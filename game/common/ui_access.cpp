@@ -1,4 +1,4 @@
-#include "game/hud/ui_access.h"
+#include "game/common/ui_access.h"
 
 #include <vector>
 

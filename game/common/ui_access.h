@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/game_object.h"
-#include "game/menus/menu_ui.h"
+#include "game/common/menu_ui.h"
 
 namespace game {
 

@@ -6,12 +6,12 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics_components.h"
 #include "engine/render/render_components.h"
-#include "game/enemies/component_calls.h"
+#include "game/common/component_calls.h"
+#include "game/common/shared_statics.h"
+#include "game/common/ui_access.h"
 #include "game/enemies/enemy_damage.h"
 #include "game/hud/in_game_gui.h"
-#include "game/hud/ui_access.h"
 #include "game/mission/game_manager.h"
-#include "game/player/golden_effect_controller.h"
 
 namespace game {
 
@@ -84,7 +84,7 @@ void enemy_controller::play_current() {
     a->cross_fade(current_animation, 0.01f);
     fired_this_pass_ = false;
   }
-  if (current_animation == clip(kFiringClip) && !golden_effect_controller::is_golden_bullet) {
+  if (current_animation == clip(kFiringClip) && !golden_effect_controller_statics::is_golden_bullet) {
     const float n = a->normalized_time(current_animation);
     const float pass = n - float(int(n));
     if (pass < 0.5f && !fired_this_pass_) {

@@ -5,8 +5,8 @@
 #include "engine/physics/physics_components.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/render/render_components.h"
-#include "game/enemies/component_calls.h"
-#include "game/hud/ui_access.h"
+#include "game/common/component_calls.h"
+#include "game/common/ui_access.h"
 #include "game/mission/game_manager.h"
 
 namespace game {

@@ -4,15 +4,15 @@
 
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
-#include "game/enemies/component_calls.h"
-#include "game/hud/ui_access.h"
+#include "game/common/component_calls.h"
+#include "game/common/menu_ui.h"
+#include "game/common/pref_defaults.h"
+#include "game/common/ui_access.h"
 #include "game/menus/main_menu.h"
-#include "game/menus/menu_ui.h"
 #include "game/mission/enemy_spawner.h"
 #include "game/mission/game_manager.h"
 #include "game/mission/game_starter.h"
 #include "game/profile/game_data.h"
-#include "game/profile/pref_defaults.h"
 
 namespace game {
 

@@ -9,15 +9,15 @@
 #include "engine/core/component_ref.h"
 #include "engine/core/handle.h"
 #include "engine/data/type_registry.h"
+#include "game/common/shared_statics.h"
 
 namespace game {
 
 class GameManager;
 
-class InGameGUI : public engine::Component {
+class InGameGUI : public engine::Component, public InGameGUI_statics {
  public:
-  // -1 built but not started, 0 playing, 1 paused, 2 result shown.
-  static inline int Mode = 0;
+  // Mode (in InGameGUI_statics): -1 built but not started, 0 playing, 1 paused, 2 result shown.
   static inline int ads_counter = 0;
 
   int player_health = 100;

@@ -4,10 +4,10 @@
 
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
-#include "game/hud/ui_access.h"
+#include "game/common/menu_ui.h"
+#include "game/common/pref_defaults.h"
+#include "game/common/ui_access.h"
 #include "game/menus/main_menu.h"
-#include "game/menus/menu_ui.h"
-#include "game/profile/pref_defaults.h"
 
 namespace game {
 

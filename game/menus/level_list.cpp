@@ -8,8 +8,8 @@
 #include "engine/physics/physics_components.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/widgets/canvas.h"
+#include "game/common/menu_ui.h"
 #include "game/menus/main_menu.h"
-#include "game/menus/menu_ui.h"
 
 namespace game {
 

@@ -5,8 +5,8 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
+#include "game/common/menu_ui.h"
 #include "game/menus/boot.h"
-#include "game/menus/menu_ui.h"
 
 namespace game {
 

@@ -3,11 +3,11 @@
 #include "engine/core/world.h"
 #include "engine/platform/platform_system.h"
 #include "engine/prefs/pref_store.h"
+#include "game/common/menu_ui.h"
+#include "game/common/pref_defaults.h"
 #include "game/menus/app_requests.h"
-#include "game/menus/menu_ui.h"
 #include "game/mission/game_manager.h"
 #include "game/profile/game_data.h"
-#include "game/profile/pref_defaults.h"
 
 namespace game {
 

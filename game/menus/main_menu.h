@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/data/type_registry.h"
+#include "game/common/shared_statics.h"
 
 namespace game {
 
@@ -23,7 +24,7 @@ class GameManager1 : public engine::Component {
   static void reset_statics();
 };
 
-class main_menu_1 : public engine::Component {
+class main_menu_1 : public engine::Component, public main_menu_1_statics {
  public:
   engine::ObjectRef languages_panel, main_menu_panel, setting_menu_panel, mission_selection_panel,
       level_selection_panel, Weapon_Selection, weapon_upgrade_panel, store_penel_play, nec_panel,
@@ -42,7 +43,6 @@ class main_menu_1 : public engine::Component {
   int levels_unlocked = 1;
   engine::ObjectRef ads_obj;
 
-  static inline bool ignore_country = false;
   static inline int mission_no = 0;
 
   void awake();

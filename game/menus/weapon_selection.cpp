@@ -2,10 +2,10 @@
 
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
-#include "game/enemies/component_calls.h"
-#include "game/menus/menu_ui.h"
+#include "game/common/component_calls.h"
+#include "game/common/menu_ui.h"
+#include "game/common/pref_defaults.h"
 #include "game/profile/game_data.h"
-#include "game/profile/pref_defaults.h"
 
 namespace game {
 

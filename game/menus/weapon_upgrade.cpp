@@ -2,8 +2,8 @@
 
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
-#include "game/menus/menu_ui.h"
-#include "game/profile/pref_defaults.h"
+#include "game/common/menu_ui.h"
+#include "game/common/pref_defaults.h"
 
 namespace game {
 

@@ -2,11 +2,11 @@
 
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
-#include "game/hud/in_game_gui.h"
+#include "game/common/pref_defaults.h"
+#include "game/common/ui_access.h"
 #include "game/mission/array_start_pos.h"
 #include "game/mission/game_manager.h"
 #include "game/mission/position_lists.h"
-#include "game/profile/pref_defaults.h"
 
 namespace game {
 
@@ -36,9 +36,7 @@ void enemy_spawner::awake() {
   engine::PrefStore& prefs = world().prefs();
   set_int_if_missing(prefs, "saved_missiles", 0);
   engine::GameObject* hud = world().find_with_tag("ingamegui");
-  if (InGameGUI* gui = hud ? hud->get_component<InGameGUI>() : nullptr)
-    gui->total_level_rockets = max_rockets;
-  else
+  if (!set_field(hud, "InGameGUI", "total_level_rockets", max_rockets))
     log("enemy spawner::: issue in finding ingamegui script");
   max_rockets += prefs.get_int("saved_missiles", 0);
 }

@@ -1,7 +1,7 @@
 #include "game/mission/env_start_meta.h"
 
 #include "engine/core/world.h"
-#include "game/hud/ui_access.h"
+#include "game/common/ui_access.h"
 #include "game/mission/array_start_pos.h"
 #include "game/mission/game_manager.h"
 

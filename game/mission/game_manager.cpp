@@ -1,7 +1,7 @@
 #include "game/mission/game_manager.h"
 
 #include "engine/core/world.h"
-#include "game/enemies/component_calls.h"
+#include "game/common/component_calls.h"
 #include "game/mission/enemy_spawner.h"
 
 namespace game {

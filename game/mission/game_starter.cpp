@@ -4,10 +4,10 @@
 
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
-#include "game/enemies/component_calls.h"
-#include "game/hud/in_game_gui.h"
-#include "game/hud/ui_access.h"
-#include "game/menus/menu_ui.h"
+#include "game/common/component_calls.h"
+#include "game/common/menu_ui.h"
+#include "game/common/shared_statics.h"
+#include "game/common/ui_access.h"
 #include "game/mission/array_start_pos.h"
 #include "game/mission/game_manager.h"
 
@@ -84,15 +84,15 @@ void game_starter::place_first_enemies(const array_start_pos& desc) {
 
 void game_starter::on_enable() {
   engine::GameObject* hud = world().find_with_tag("ingamegui");
-  gui_script = hud ? hud->get_component<InGameGUI>() : nullptr;
-  InGameGUI::Mode = -1;
+  gui_script = hud && hud->get_component("InGameGUI") ? hud->ref() : engine::ObjectRef();
+  InGameGUI_statics::Mode = -1;
   if (is_game_started) return;
   is_game_started = true;
   world().set_time_scale(0);
 }
 
 void game_starter::start() {
-  InGameGUI::Mode = -1;
+  InGameGUI_statics::Mode = -1;
   GameManager::soldier_killed = 0;
   show_start_objs(false);
   set_text(level_show_text, std::to_string(GameManager::level_no));
@@ -116,7 +116,7 @@ void game_starter::start_the_game() {
   engine::World& w = world();
   Hide_Banner();
   w.set_time_scale(1);
-  InGameGUI::Mode = 0;
+  InGameGUI_statics::Mode = 0;
   if (engine::GameObject* tut = w.find_with_tag("tut_manager"))
     tut->send_message("custom_start");
   else
@@ -130,9 +130,9 @@ void game_starter::start_the_game() {
   engine::PrefStore& prefs = w.prefs();
   if (prefs.get_int("tut") != 3) set_shown(tutorial_panel, true);
   set_enabled(false);
-  if (InGameGUI* gui = gui_script.get()) {
-    gui->disbale_ad_panel();
-    if (first_level) gui->activeate_ingame_panel();
+  if (engine::GameObject* gui = gui_script.object().get()) {
+    call_component(*gui, "InGameGUI", "disbale_ad_panel", {}, false);
+    if (first_level) call_component(*gui, "InGameGUI", "activeate_ingame_panel", {}, false);
   }
   if (prefs.get_int("tut") == 0) send_to_tag(w, "tutorial", "make_tutoral_true");
   send_to_tag(w, "MainCamera", "play_click_sound");

@@ -11,7 +11,7 @@
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/graphics.h"
 #include "engine/ui/widgets/slider.h"
-#include "game/enemies/component_calls.h"
+#include "game/common/component_calls.h"
 #include "game/hud/in_game_gui.h"
 #include "game/player/gun.h"
 

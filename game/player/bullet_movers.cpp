@@ -2,7 +2,7 @@
 
 #include "engine/audio/audio_components.h"
 #include "engine/core/world.h"
-#include "game/enemies/component_calls.h"
+#include "game/common/component_calls.h"
 #include "game/menus/main_menu.h"
 #include "game/player/bullet_manager.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/anim/animation_components.h"
 #include "engine/core/world.h"
-#include "game/enemies/component_calls.h"
+#include "game/common/component_calls.h"
 #include "game/player/bullet_manager.h"
 
 namespace game {

@@ -8,6 +8,7 @@
 #include "engine/core/component_ref.h"
 #include "engine/core/math.h"
 #include "engine/data/type_registry.h"
+#include "game/common/shared_statics.h"
 
 namespace engine {
 class Animation;
@@ -15,14 +16,12 @@ class Animation;
 
 namespace game {
 
-class golden_effect_controller : public engine::Component {
+class golden_effect_controller : public engine::Component, public golden_effect_controller_statics {
  public:
   static constexpr float kKillDamage = 10000;
   static constexpr float kSlowestTimeScale = 0.1f;
   static constexpr float kCamClipSpeed = 2.5f;
   static constexpr float kCamClipToFlight = 14.5f;  // flight time = camera clip length / this
-
-  static inline bool is_golden_bullet = false;
 
   engine::ObjectRef cam_object;
   engine::vec3 final_target{0};

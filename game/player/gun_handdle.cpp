@@ -1,7 +1,7 @@
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/render/render_components.h"
-#include "game/enemies/component_calls.h"
+#include "game/common/component_calls.h"
 #include "game/player/aim_input.h"
 #include "game/player/gun.h"
 #include "game/profile/game_data.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
-#include "game/profile/pref_defaults.h"
+#include "game/common/pref_defaults.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/data/type_registry.h"
-#include "game/profile/singleton.h"
+#include "game/common/singleton.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/hud/ui_access.h"
+#include "game/common/ui_access.h"
 #include "game/menus/main_menu.h"
 #include "game/mission/game_manager.h"
 #include "game/profile/game_data.h"

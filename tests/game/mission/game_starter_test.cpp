@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/common/ui_access.h"
 #include "game/hud/in_game_gui.h"
-#include "game/hud/ui_access.h"
 #include "game/mission/array_start_pos.h"
 #include "game/mission/game_manager.h"
 #include "tests/game/mission/mission_world.h"

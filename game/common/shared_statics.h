@@ -1,0 +1,20 @@
+#pragma once
+// Class-wide fields that subsystems below their owner read or write. Each owner derives from its struct
+// here, so `InGameGUI::Mode` and `InGameGUI_statics::Mode` are one variable, and the owner's
+// reset_statics still resets it; lower folders name the struct and never include the owner.
+namespace game {
+
+struct InGameGUI_statics {
+  // -1 built but not started, 0 playing, 1 paused, 2 result shown.
+  static inline int Mode = 0;
+};
+
+struct golden_effect_controller_statics {
+  static inline bool is_golden_bullet = false;
+};
+
+struct main_menu_1_statics {
+  static inline bool ignore_country = false;
+};
+
+}  // namespace game
