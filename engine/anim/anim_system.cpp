@@ -14,28 +14,44 @@
 namespace engine {
 
 nlohmann::json AnimLibrary::read(const std::string& label) const {
-  return anim_json::read_file((data_dir_ / label).string(), label);
+  return anim_json::read_data_folder_file(data_dir_, label);
+}
+
+template <class Load>
+auto AnimLibrary::remembered(const std::string& label, Load&& load) {
+  // A file that failed fails again without being read again, with the same message.
+  if (auto it = failed_.find(label); it != failed_.end()) throw AnimDataError(it->second);
+  try {
+    return load();
+  } catch (const AnimDataError& e) {
+    failed_.emplace(label, e.what());
+    throw;
+  }
 }
 
 std::shared_ptr<const Clip> AnimLibrary::clip(const std::string& name) {
   if (auto c = clips_.find(name)) return c;
   const std::string label = clip_label(name);
-  Clip parsed = parse_clip(read(label), label);
-  parsed.name = name;  // played under its file name
-  auto c = std::make_shared<const Clip>(std::move(parsed));
-  clips_.add(c);
-  return c;
+  return remembered(label, [&] {
+    Clip parsed = parse_clip(read(label), label);
+    parsed.name = name;  // played under its file name
+    auto c = std::make_shared<const Clip>(std::move(parsed));
+    clips_.add(c);
+    return c;
+  });
 }
 
 std::shared_ptr<const BoundController> AnimLibrary::controller(const std::string& name) {
   if (auto it = controllers_.find(name); it != controllers_.end()) return it->second;
   const std::string label = controller_label(name);
-  auto data = std::make_shared<const ControllerData>(parse_controller(read(label), label));
-  for (const StateDef& s : data->states)
-    if (!s.clip.empty()) clip(s.clip);
-  auto bound = std::make_shared<const BoundController>(data, clips_, label);
-  controllers_.emplace(name, bound);
-  return bound;
+  return remembered(label, [&] {
+    auto data = std::make_shared<const ControllerData>(parse_controller(read(label), label));
+    for (const StateDef& s : data->states)
+      if (!s.clip.empty()) clip(s.clip);
+    auto bound = std::make_shared<const BoundController>(data, clips_, label);
+    controllers_.emplace(name, bound);
+    return bound;
+  });
 }
 
 AnimLibrary* AnimSystem::library(const World& world) {
@@ -78,9 +94,11 @@ std::vector<std::string> check_anim_data(const std::filesystem::path& data_dir) 
       problems.emplace_back(e.what());
     }
   };
+  // Every entry named *.json, whatever kind of file it is: the game would try to read it.
   std::vector<std::filesystem::path> files;
-  for (const auto& e : std::filesystem::recursive_directory_iterator(root, ec))
-    if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+  for (std::filesystem::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().extension() == ".json") files.push_back(it->path());
+  if (ec) problems.push_back("anim/: cannot list the folder: " + ec.message());
   std::sort(files.begin(), files.end());
   for (const auto& f : files) {
     const std::string name = f.stem().string();

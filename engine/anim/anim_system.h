@@ -38,8 +38,11 @@ class AnimLibrary {
 
  private:
   nlohmann::json read(const std::string& label) const;
+  template <class Load>
+  auto remembered(const std::string& label, Load&& load);
 
   std::filesystem::path data_dir_;
+  std::unordered_map<std::string, std::string> failed_;  // label -> the message it failed with
   ClipLibrary clips_;
   std::unordered_map<std::string, std::shared_ptr<const BoundController>> controllers_;
 };

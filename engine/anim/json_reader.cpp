@@ -1,8 +1,9 @@
 #include "engine/anim/json_reader.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <limits>
+
+#include "engine/data/data_files.h"
 
 namespace engine::anim_json {
 namespace {
@@ -76,7 +77,8 @@ Node Node::at(size_t index) const {
 float Node::number() const {
   if (!value_->is_number()) fail("a number");
   double d = value_->get<double>();
-  if (!std::isfinite(d)) fail("a finite number");
+  if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max())
+    fail("a finite number within the range of a float");
   return float(d);
 }
 
@@ -87,6 +89,11 @@ float Node::number_or(std::string_view key, float fallback) const {
 
 int Node::integer() const {
   if (!value_->is_number_integer()) fail("an integer");
+  if (value_->is_number_unsigned()
+          ? value_->get<std::uint64_t>() > std::uint64_t(std::numeric_limits<int>::max())
+          : value_->get<std::int64_t>() < std::numeric_limits<int>::min() ||
+                value_->get<std::int64_t>() > std::numeric_limits<int>::max())
+    fail("an integer within the range of an int");
   return value_->get<int>();
 }
 
@@ -112,15 +119,19 @@ std::string Node::string_or(std::string_view key, std::string fallback) const {
 
 nlohmann::json read_file(const std::string& file_path, std::string_view label) {
   const std::string name(label.empty() ? std::string_view(file_path) : label);
-  std::ifstream in(file_path, std::ios::binary);
-  if (!in) throw AnimDataError(name + ": (root): expected a readable file");
-  std::stringstream buf;
-  buf << in.rdbuf();
-  try {
-    return nlohmann::json::parse(buf.str());
-  } catch (const nlohmann::json::parse_error& e) {
-    throw AnimDataError(name + ": (root): expected valid JSON (" + e.what() + ")");
-  }
+  std::string why;
+  auto text = read_data_file(file_path, why);
+  if (!text) throw AnimDataError(name + ": (root): expected a readable file (" + why + ")");
+  auto doc = parse_data_json(*text, why);
+  if (!doc) throw AnimDataError(name + ": (root): expected valid JSON (" + why + ")");
+  return std::move(*doc);
+}
+
+nlohmann::json read_data_folder_file(const std::filesystem::path& data_dir, const std::string& label) {
+  std::string why;
+  auto file = resolve_data_file(data_dir, label, why);
+  if (!file) throw AnimDataError(label + ": (root): expected a readable file (" + why + ")");
+  return read_file(file->string(), label);
 }
 
 }  // namespace engine::anim_json

@@ -1,6 +1,7 @@
 #pragma once
 // Internal to engine/anim: a JSON value paired with where it came from, so every parse failure can
 // name the file and the JSON path. Throws AnimDataError.
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -43,7 +44,10 @@ class Node {
   std::string path_;
 };
 
-// Parses a whole file; a missing file or bad syntax fails naming `label` (by default the file path).
+// Parses a whole file; a missing or special file, one past the size or nesting limits, or bad syntax
+// fails naming `label` (by default the file path).
 nlohmann::json read_file(const std::string& file_path, std::string_view label = {});
+// The same for `label`, a path inside `data_dir` that must stay inside it once links are followed.
+nlohmann::json read_data_folder_file(const std::filesystem::path& data_dir, const std::string& label);
 
 }  // namespace engine::anim_json

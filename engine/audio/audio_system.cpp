@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "engine/audio/audio_components.h"
+#include "engine/data/data_files.h"
 #include "engine/data/scene_loader.h"
 
 namespace engine {
@@ -55,25 +56,30 @@ void AudioSystem::add_clip(std::string name, AudioClip clip) {
   clips_.insert_or_assign(std::move(name), std::move(clip));
 }
 
-AudioClip AudioSystem::load(std::string_view name) const {
+std::optional<std::filesystem::path> find_sound_file(const std::filesystem::path& data_dir, std::string_view name,
+                                                     std::string& why) {
   std::string_view rel = name;
   if (rel.starts_with("assets/")) rel.remove_prefix(7);
   const std::filesystem::path path(rel);
-  if (escapes_data_dir(path)) {
-    world_.log().warning("audio: clip '" + std::string(name) + "' is outside the data folder");
-    return {};
-  }
-  const std::filesystem::path dir = data_dir();
+  if (escapes_data_dir(path)) return why = "is outside the data folder", std::nullopt;
   if (!path.has_parent_path() && !path.has_extension()) {
-    std::error_code ec;
     for (const char* ext : {".ogg", ".wav"}) {
-      const auto candidate = dir / "sounds" / (path.string() + ext);
-      if (std::filesystem::exists(candidate, ec)) return AudioClip::load(world_.log(), candidate);
+      if (auto file = resolve_data_file(data_dir, "sounds/" + path.string() + ext, why)) return file;
+      if (why != "no such file") return why = "cannot read 'sounds/" + path.string() + ext + "': " + why, std::nullopt;
     }
-    world_.log().warning("audio: no sound named '" + std::string(name) + "' in " + (dir / "sounds").string());
-    return {};
+    return why = "no sound named '" + std::string(name) + "' in " + (data_dir / "sounds").string(), std::nullopt;
   }
-  return AudioClip::load(world_.log(), dir / path);
+  auto file = resolve_data_file(data_dir, path, why);
+  if (!file) why = "cannot read '" + path.string() + "': " + why;
+  return file;
+}
+
+AudioClip AudioSystem::load(std::string_view name) const {
+  std::string why;
+  if (const auto file = find_sound_file(data_dir(), name, why)) return AudioClip::load(world_.log(), *file);
+  world_.log().warning(why.starts_with("is outside") ? "audio: clip '" + std::string(name) + "' " + why
+                                                     : "audio: " + why);
+  return {};
 }
 
 void register_audio_types(Registry& registry) {

@@ -9,6 +9,7 @@
 // Absolute paths and ".." are refused. Each name is decoded once; a missing file logs one line and
 // plays as silence of length 0.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -18,6 +19,11 @@
 #include "engine/core/world.h"
 
 namespace engine {
+
+// The file a clip name stands for (rules above), inside the data folder after links are followed and a
+// regular file; nothing, with `why` set, otherwise.
+std::optional<std::filesystem::path> find_sound_file(const std::filesystem::path& data_dir, std::string_view name,
+                                                     std::string& why);
 
 class AudioSystem : public WorldSystem {
  public:

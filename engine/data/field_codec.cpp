@@ -27,6 +27,10 @@ bool expect(const nlohmann::json& j, bool ok, const char* expected, LoadContext&
   return ok;
 }
 
+std::string number_text(double v) {
+  return nlohmann::json(v).dump();
+}
+
 void read_ref(const nlohmann::json& j, ObjectRef* out, LoadContext& c, const char* /*component*/) {
   if (j.is_null()) {
     if (out) out->reset();

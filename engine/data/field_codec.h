@@ -7,8 +7,11 @@
 //   ObjectRef: {"ref": "id"}, {"template": "name"} or null
 //   ComponentRef<T>: {"ref": "id"} (optionally "component": "Type")
 //   std::vector<T> of any of these; structs that declare `static void describe(StructInfo<S>&)`
+#include <cmath>
 #include <concepts>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
@@ -37,16 +40,44 @@ class FieldAccessorBase {
   virtual void visit_refs(void* owner, const RefVisitor& v) const = 0;
   virtual bool has_refs() const = 0;
 
+  // The range a number field accepts (both ends included); other fields ignore it.
+  void set_limits(double min, double max) {
+    min_ = min;
+    max_ = max;
+  }
+  double min() const { return min_; }
+  double max() const { return max_; }
+
  private:
   std::string name_;
+  double min_ = -std::numeric_limits<double>::infinity();
+  double max_ = std::numeric_limits<double>::infinity();
 };
+
+namespace codec_detail {
+std::string number_text(double v);
+}
 
 template <class Owner, class M>
 class MemberField final : public FieldAccessorBase {
  public:
   MemberField(std::string name, M Owner::*member) : FieldAccessorBase(std::move(name)), member_(member) {}
   void read(const nlohmann::json& j, void* owner, LoadContext& c) const override {
-    Codec<M>::read(j, owner ? &(static_cast<Owner*>(owner)->*member_) : nullptr, c);
+    if constexpr (std::is_arithmetic_v<M> && !std::is_same_v<M, bool>) {
+      // Read even when only validating, so the value can be held against the field's limits.
+      const int before = c.error_count();
+      M value{};
+      Codec<M>::read(j, &value, c);
+      if (c.error_count() != before) return;
+      if (double(value) < min() || double(value) > max()) {
+        c.error("expected a number from " + codec_detail::number_text(min()) + " to " +
+                codec_detail::number_text(max()) + ", got " + describe_json(j));
+        return;
+      }
+      if (owner) static_cast<Owner*>(owner)->*member_ = value;
+    } else {
+      Codec<M>::read(j, owner ? &(static_cast<Owner*>(owner)->*member_) : nullptr, c);
+    }
   }
   nlohmann::json write(const void* owner, const SaveContext& c) const override {
     return Codec<M>::write(static_cast<const Owner*>(owner)->*member_, c);
@@ -67,6 +98,12 @@ class FieldList {
   template <class M>
   FieldList& field(std::string name, M Owner::*member) {
     fields_.push_back(std::make_unique<MemberField<Owner, M>>(std::move(name), member));
+    return *this;
+  }
+  // Bounds an already declared number field, e.g. limit("mass", 0, 1e6): data outside is refused.
+  FieldList& limit(std::string_view name, double min, double max) {
+    for (auto& f : fields_)
+      if (f->name() == name) f->set_limits(min, max);
     return *this;
   }
   const std::vector<std::unique_ptr<FieldAccessorBase>>& fields() const { return fields_; }
@@ -95,14 +132,42 @@ void read_fields(const nlohmann::json& j, const std::vector<std::unique_ptr<Fiel
 
 namespace codec_detail {
 bool expect(const nlohmann::json& j, bool ok, const char* expected, LoadContext& c);
+std::string number_text(double v);
+// A JSON number that fits a T: integers within T's range, floats finite and within T's range.
+template <class T>
+bool fits(const nlohmann::json& j) {
+  if constexpr (std::is_floating_point_v<T>) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    return std::isfinite(d) && std::abs(d) <= double(std::numeric_limits<T>::max());
+  } else {
+    if (j.is_number_unsigned()) return j.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<T>::max());
+    if (!j.is_number_integer()) return false;
+    const std::int64_t v = j.get<std::int64_t>();
+    if constexpr (std::is_signed_v<T>)
+      return v >= std::int64_t(std::numeric_limits<T>::min()) &&
+             v <= std::int64_t(std::numeric_limits<T>::max());
+    else
+      return v >= 0 && std::uint64_t(v) <= std::uint64_t(std::numeric_limits<T>::max());
+  }
+}
+template <class T>
+std::string range_text() {
+  if constexpr (std::is_floating_point_v<T>)
+    return "a finite number within the range of a " + std::string(sizeof(T) == 4 ? "float" : "double");
+  else
+    return "an integer from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+           std::to_string(std::numeric_limits<T>::max());
+}
 void read_ref(const nlohmann::json& j, ObjectRef* out, LoadContext& c, const char* component_type);
 nlohmann::json write_ref(const ObjectRef& r, const SaveContext& c);
 template <int N>
 bool read_floats(const nlohmann::json& j, float* out, LoadContext& c, const char* expected) {
   if (!expect(j, j.is_array() && j.size() == N, expected, c)) return false;
   for (int i = 0; i < N; ++i) {
-    if (!j[i].is_number()) {
-      c.error(std::string("expected ") + expected + ", got " + describe_json(j));
+    if (!fits<float>(j[i])) {
+      c.error(std::string("expected ") + expected + " (finite, within the range of a float), got " +
+              describe_json(j));
       return false;
     }
     if (out) out[i] = j[i].get<float>();
@@ -124,7 +189,12 @@ template <class T>
 struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static constexpr bool has_refs = false;
   static void read(const nlohmann::json& j, T* out, LoadContext& c) {
-    if (codec_detail::expect(j, j.is_number_integer(), "an integer", c) && out) *out = j.get<T>();
+    if (!codec_detail::expect(j, j.is_number_integer(), "an integer", c)) return;
+    if (!codec_detail::fits<T>(j)) {
+      c.error("expected " + codec_detail::range_text<T>() + ", got " + describe_json(j));
+      return;
+    }
+    if (out) *out = j.get<T>();
   }
   static nlohmann::json write(T v, const SaveContext&) { return v; }
 };
@@ -133,7 +203,12 @@ template <class T>
 struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static constexpr bool has_refs = false;
   static void read(const nlohmann::json& j, T* out, LoadContext& c) {
-    if (codec_detail::expect(j, j.is_number(), "a number", c) && out) *out = j.get<T>();
+    if (!codec_detail::expect(j, j.is_number(), "a number", c)) return;
+    if (!codec_detail::fits<T>(j)) {
+      c.error("expected " + codec_detail::range_text<T>() + ", got " + describe_json(j));
+      return;
+    }
+    if (out) *out = j.get<T>();
   }
   static nlohmann::json write(T v, const SaveContext&) { return v; }
 };
@@ -142,8 +217,13 @@ template <class T>
 struct Codec<T, std::enable_if_t<std::is_enum_v<T>>> {
   static constexpr bool has_refs = false;
   static void read(const nlohmann::json& j, T* out, LoadContext& c) {
-    if (codec_detail::expect(j, j.is_number_integer(), "an integer", c) && out)
-      *out = T(j.get<std::underlying_type_t<T>>());
+    using U = std::underlying_type_t<T>;
+    if (!codec_detail::expect(j, j.is_number_integer(), "an integer", c)) return;
+    if (!codec_detail::fits<U>(j)) {
+      c.error("expected " + codec_detail::range_text<U>() + ", got " + describe_json(j));
+      return;
+    }
+    if (out) *out = T(j.get<U>());
   }
   static nlohmann::json write(T v, const SaveContext&) { return std::underlying_type_t<T>(v); }
 };

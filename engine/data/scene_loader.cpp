@@ -1,12 +1,14 @@
 #include "engine/data/scene_loader.h"
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/data/data_files.h"
 #include "engine/data/load_context.h"
 #include "engine/data/type_registry.h"
 
@@ -36,12 +38,18 @@ bool is_object_key(const std::string& k) {
 // Reads (validating) or builds one object tree. In validation mode world is null.
 class ObjectReader {
  public:
-  ObjectReader(const Registry& reg, const DataLoader& loader, LoadContext& c, World* world)
-      : reg_(reg), loader_(loader), c_(c), world_(world) {}
+  ObjectReader(const Registry& reg, LoadContext& c, World* world) : reg_(reg), c_(c), world_(world) {}
 
   std::unordered_map<std::string, ObjectRef> ids;
+  // Validation: every template named as an object.
+  std::function<void(const std::string& name)> on_template;
 
   GameObject* object(const json& j, Transform* parent) {
+    if (++objects_ > max_objects_per_file) {
+      if (objects_ == max_objects_per_file + 1)
+        c_.error("more than " + std::to_string(max_objects_per_file) + " objects in one file");
+      return nullptr;
+    }
     if (!j.is_object()) {
       c_.error("expected an object, got " + describe_json(j));
       return nullptr;
@@ -69,10 +77,8 @@ class ObjectReader {
           obj->transform().set_local_position(proto->transform().local_position());
           obj->transform().set_local_rotation(proto->transform().local_rotation());
         }
-      } else if (!std::filesystem::exists(loader_.template_path(t.get<std::string>()))) {
-        c_.error("unknown template \"" + t.get<std::string>() + "\" (no file " +
-                 loader_.template_path(t.get<std::string>()).lexically_relative(loader_.data_dir()).string() +
-                 ")");
+      } else if (on_template) {
+        on_template(t.get<std::string>());
       }
     }
     if (world_ && !obj) obj = &world_->create_object("GameObject", parent);
@@ -126,7 +132,14 @@ class ObjectReader {
     }
     if (read(j, "position", &v) && obj) obj->transform().set_local_position(v);
     if (read(j, "rotation", &q) && obj) obj->transform().set_local_rotation(q);
-    if (read(j, "scale", &v) && obj) obj->transform().set_local_scale(v);
+    if (read(j, "scale", &v)) {
+      if (std::abs(v.x) > max_abs_scale || std::abs(v.y) > max_abs_scale || std::abs(v.z) > max_abs_scale) {
+        auto s = c_.key("scale");
+        c_.error("expected a scale from -1e5 to 1e5 on each axis, got " + describe_json(j["scale"]));
+      } else if (obj) {
+        obj->transform().set_local_scale(v);
+      }
+    }
     if (read(j, "active", &flag) && obj) obj->set_active(flag);
     if (read(j, "keep_alive", &flag) && obj && flag) world_->keep_alive(*obj);
     if (obj && !obj->data_id().empty()) ids[obj->data_id()] = obj->ref();
@@ -177,9 +190,9 @@ class ObjectReader {
   }
 
   const Registry& reg_;
-  const DataLoader& loader_;
   LoadContext& c_;
   World* world_;
+  int objects_ = 0;
 };
 
 void collect_ids(const json& j, LoadContext& c, std::unordered_map<std::string, std::string>& seen) {
@@ -224,70 +237,122 @@ bool safe_name(const std::string& n) {
   return n.find("..") == std::string::npos && n.front() != '/';
 }
 
-std::optional<std::string> read_file(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 }  // namespace
+
+ParsedFile DataLoader::read_and_parse(const std::string& name, const std::string& folder, DataKind kind,
+                                      std::vector<TemplateUse>& uses, bool* unreadable) const {
+  const std::string what = kind == DataKind::scene ? "scene" : "template";
+  const std::string label = folder + "/" + name + ".json";
+  if (unreadable) *unreadable = true;
+  if (!safe_name(name)) return {name, label, kind, {}, {what + " name \"" + name + "\" is not a valid name"}};
+  std::string why;
+  std::optional<std::string> text;
+  if (auto file = resolve_data_file(data_dir_, label, why)) text = read_data_file(*file, why);
+  if (!text) return {name, label, kind, {}, {label + ": cannot read the file (" + why + ")"}};
+  if (unreadable) *unreadable = false;
+  ParsedFile f = parse_local(label, *text, kind, uses);
+  f.name = name;
+  return f;
+}
 
 ParsedFile DataLoader::parse_scene(const std::string& name, std::atomic<float>* progress) const {
   auto set = [&](float v) {
     if (progress) progress->store(v);
   };
   set(0.f);
-  if (!safe_name(name)) {
-    ParsedFile f{name, "scenes/" + name + ".json", DataKind::scene, {}, {}};
-    f.errors.push_back("scene name \"" + name + "\" is not a valid name");
-    return f;
-  }
-  const std::string label = "scenes/" + name + ".json";
-  auto text = read_file(scene_path(name));
-  if (!text) {
-    ParsedFile f{name, label, DataKind::scene, {}, {}};
-    f.errors.push_back(label + ": cannot read the file (no scene named \"" + name + "\")");
-    return f;
-  }
+  std::vector<TemplateUse> uses;
+  ParsedFile f = read_and_parse(name, "scenes", DataKind::scene, uses);
   set(0.3f);
-  ParsedFile f = parse_text(label, *text, DataKind::scene);
-  f.name = name;
+  check_uses(f, uses);
   if (f.ok()) set(0.9f);
   return f;
 }
 
 ParsedFile DataLoader::parse_template(const std::string& name) const {
-  const std::string label = "templates/" + name + ".json";
-  if (!safe_name(name))
-    return {name, label, DataKind::template_file, {}, {"template name \"" + name + "\" is not valid"}};
-  auto text = read_file(template_path(name));
-  if (!text)
-    return {name,
-            label,
-            DataKind::template_file,
-            {},
-            {label + ": cannot read the file (no template \"" + name + "\")"}};
-  ParsedFile f = parse_text(label, *text, DataKind::template_file);
-  f.name = name;
+  auto entry = template_entry(name);
+  ParsedFile f = entry->file;
+  if (f.ok()) check_uses(f, entry->uses);
   return f;
 }
 
 ParsedFile DataLoader::parse_text(std::string label, const std::string& text, DataKind kind) const {
-  ParsedFile f;
-  f.label = std::move(label);
-  f.kind = kind;
-  try {
-    f.doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    f.errors.push_back(f.label + ": not valid JSON: " + e.what());
-    return f;
-  }
-  validate(f);
+  std::vector<TemplateUse> uses;
+  ParsedFile f = parse_local(std::move(label), text, kind, uses);
+  check_uses(f, uses);
   return f;
 }
 
-void DataLoader::validate(ParsedFile& f) const {
+ParsedFile DataLoader::parse_local(std::string label, const std::string& text, DataKind kind,
+                                   std::vector<TemplateUse>& uses) const {
+  ParsedFile f;
+  f.label = std::move(label);
+  f.kind = kind;
+  std::string why;
+  auto doc = parse_data_json(text, why);
+  if (!doc) {
+    f.errors.push_back(f.label + ": not valid JSON: " + why);
+    return f;
+  }
+  f.doc = std::move(*doc);
+  validate(f, uses);
+  return f;
+}
+
+std::shared_ptr<const DataLoader::TemplateEntry> DataLoader::template_entry(const std::string& name) const {
+  {
+    std::lock_guard lock(templates_mutex_);
+    if (auto it = templates_.find(name); it != templates_.end()) return it->second;
+  }
+  auto entry = std::make_shared<TemplateEntry>();
+  entry->file = read_and_parse(name, "templates", DataKind::template_file, entry->uses, &entry->missing);
+  if (!entry->file.ok()) entry->file.doc = {};
+  std::lock_guard lock(templates_mutex_);
+  // Another thread may have parsed it meanwhile; both results are the same.
+  return templates_.emplace(name, std::move(entry)).first->second;
+}
+
+void DataLoader::check_uses(ParsedFile& f, const std::vector<TemplateUse>& uses) const {
+  if (!f.ok()) return;
+  std::vector<std::string> chain;
+  if (f.kind == DataKind::template_file && !f.name.empty()) chain.push_back(f.name);
+  std::vector<std::string> seen;
+  for (const TemplateUse& u : uses) follow(f.label, u, chain, seen, f.errors);
+}
+
+// Walks the templates `use` leads to, depth first. `chain` holds the templates being followed, so a
+// use of one of them closes a cycle; `seen` those already walked, so each is reported once.
+void DataLoader::follow(const std::string& from, const TemplateUse& use, std::vector<std::string>& chain,
+                        std::vector<std::string>& seen, std::vector<std::string>& out) const {
+  const std::string at = from + ": " + use.where + ": ";
+  if (auto it = std::find(chain.begin(), chain.end(), use.name); it != chain.end()) {
+    std::string cycle;
+    for (; it != chain.end(); ++it) cycle += *it + " -> ";
+    out.push_back(at + "template cycle: " + cycle + use.name + " (a template cannot contain itself)");
+    return;
+  }
+  if (std::find(seen.begin(), seen.end(), use.name) != seen.end()) return;
+  seen.push_back(use.name);
+  auto entry = template_entry(use.name);
+  if (entry->missing) {
+    const std::string rel = "templates/" + use.name + ".json";
+    out.push_back(at + "unknown template \"" + use.name + "\"" +
+                  (use.as_object ? " (no file " + rel + ")" : std::string()));
+    // Why it cannot be read, unless it simply is not there.
+    const std::string& why = entry->file.errors.front();
+    if (why != rel + ": cannot read the file (no such file)") out.push_back(why);
+    return;
+  }
+  if (!entry->file.ok()) {
+    out.push_back(at + "template \"" + use.name + "\" cannot be loaded:");
+    out.insert(out.end(), entry->file.errors.begin(), entry->file.errors.end());
+    return;
+  }
+  chain.push_back(use.name);
+  for (const TemplateUse& u : entry->uses) follow(entry->file.label, u, chain, seen, out);
+  chain.pop_back();
+}
+
+void DataLoader::validate(ParsedFile& f, std::vector<TemplateUse>& uses) const {
   LoadContext c;
   c.file = f.label;
   c.errors = &f.errors;
@@ -322,19 +387,27 @@ void DataLoader::validate(ParsedFile& f) const {
   std::unordered_set<std::string> ids;
   for (const auto& [id, where] : seen) ids.insert(id);
   c.ids = &ids;
-  c.resolve_template = [this](const std::string& name, bool& ok) {
-    ok = safe_name(name) && std::filesystem::exists(template_path(name));
+  // Templates are checked once the whole file is read (check_uses), so each is listed once.
+  c.resolve_template = [&](const std::string& name, bool& ok) {
+    ok = true;
+    uses.push_back({name, c.path(), false});
     return ObjectRef();
   };
   if (d.contains("render")) {
     auto s = c.key("render");
     Codec<RenderSettings>::read(d["render"], nullptr, c);
   }
-  ObjectReader reader(registry_, *this, c, nullptr);
+  ObjectReader reader(registry_, c, nullptr);
+  reader.on_template = [&](const std::string& name) { uses.push_back({name, c.path(), true}); };
   auto s = c.key("objects");
-  for (size_t i = 0; i < objs.size(); ++i) {
-    auto si = c.index(i);
-    reader.object(objs[i], nullptr);
+  try {
+    for (size_t i = 0; i < objs.size(); ++i) {
+      auto si = c.index(i);
+      reader.object(objs[i], nullptr);
+    }
+  } catch (const json::exception& e) {
+    // Readers test types before converting; this is the net under any they miss.
+    c.error(std::string("unexpected value: ") + e.what());
   }
 }
 
@@ -359,18 +432,20 @@ std::vector<GameObject*> DataLoader::build(World& world, const ParsedFile& f) co
     }
   } guard{world};
   std::vector<GameObject*> roots;
-  ObjectReader reader(registry_, *this, c, &world);
+  ObjectReader reader(registry_, c, &world);
   if (f.kind == DataKind::scene && f.doc.contains("render")) {
     auto s = c.key("render");
     Codec<RenderSettings>::read(f.doc["render"], &world.render_settings(), c);
   }
-  {
+  try {
     auto s = c.key("objects");
     const json& objs = f.doc["objects"];
     for (size_t i = 0; i < objs.size(); ++i) {
       auto si = c.index(i);
       if (GameObject* o = reader.object(objs[i], nullptr)) roots.push_back(o);
     }
+  } catch (const json::exception& e) {
+    c.error(std::string("unexpected value: ") + e.what());
   }
   for (const PendingRef& p : c.pending_refs) {
     auto it = reader.ids.find(p.id);
@@ -388,19 +463,25 @@ std::vector<GameObject*> DataLoader::build(World& world, const ParsedFile& f) co
 }
 
 std::vector<std::string> DataLoader::check_all() const {
+  namespace fs = std::filesystem;
   std::vector<std::string> problems;
-  auto scan = [&](const char* folder, DataKind kind) {
-    const auto dir = data_dir_ / folder;
-    if (!std::filesystem::is_directory(dir)) return;
-    std::vector<std::filesystem::path> files;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
-      if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    for (const auto& p : files) {
-      std::string name = p.lexically_relative(dir).replace_extension().generic_string();
-      ParsedFile f = kind == DataKind::scene ? parse_scene(name) : parse_template(name);
-      problems.insert(problems.end(), f.errors.begin(), f.errors.end());
-    }
+  auto add = [&](const std::vector<std::string>& list) {
+    for (const std::string& p : list)
+      if (std::find(problems.begin(), problems.end(), p) == problems.end()) problems.push_back(p);
+  };
+  auto scan = [&](const std::string& folder, DataKind kind) {
+    const fs::path dir = data_dir_ / folder;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return;
+    // Every entry named *.json is what the game would try to read, whatever kind of file it is.
+    std::vector<std::string> names;
+    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+      if (it->path().extension() == ".json")
+        names.push_back(it->path().lexically_relative(dir).replace_extension().generic_string());
+    if (ec) add({folder + "/: cannot list the folder: " + ec.message()});
+    std::sort(names.begin(), names.end());
+    for (const auto& name : names)
+      add((kind == DataKind::scene ? parse_scene(name) : parse_template(name)).errors);
   };
   scan("scenes", DataKind::scene);
   scan("templates", DataKind::template_file);

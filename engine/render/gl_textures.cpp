@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/data/data_files.h"
 #include "engine/render/image.h"
 #include "engine/ui/text/font_library.h"
 
@@ -21,10 +22,13 @@ TextureId GlTextures::texture(const std::string& asset_path, bool clamp) {
   auto& by_path = files_[clamp ? 1 : 0];
   if (const auto it = by_path.find(asset_path); it != by_path.end()) return it->second;
   TextureId id = 0;
-  if (const auto file = asset_file(data_dir_, asset_path)) {
+  std::string why;
+  if (!asset_file(data_dir_, asset_path)) {
+    log_.error("render: texture path \"" + asset_path + "\" must be relative to the data folder");
+  } else if (const auto file = resolve_data_file(data_dir_, asset_path, why)) {
     if (const auto image = read_png(file->string(), log_)) id = renderer_.upload(*image, {.repeat = !clamp});
   } else {
-    log_.error("render: texture path \"" + asset_path + "\" must be relative to the data folder");
+    log_.error("render: texture \"" + asset_path + "\" cannot be read from the data folder: " + why);
   }
   by_path.emplace(asset_path, id);  // a failure is remembered too, so it is reported once
   return id;

@@ -5,6 +5,8 @@
 #include <cassert>
 #include <cstring>
 
+#include "engine/data/data_files.h"
+
 namespace engine {
 
 PixelImage::PixelImage(int w, int h, glm::u8vec4 fill) : width(w), height(h) {
@@ -46,10 +48,23 @@ bool write_png(const PixelImage& image, const std::string& path, const Log& log)
 }
 
 std::optional<PixelImage> read_png(const std::string& path, const Log& log) {
+  std::string why;
+  const auto bytes = read_data_file(path, why);
+  if (!bytes) {
+    log.error("png: cannot read " + path + ": " + why);
+    return std::nullopt;
+  }
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, path.c_str())) {
+  if (!png_image_begin_read_from_memory(&png, bytes->data(), bytes->size())) {
     log.error("png: cannot read " + path + ": " + png.message);
+    return std::nullopt;
+  }
+  // The header alone may claim any size; nothing is allocated for a picture past the limit.
+  if (png.width > png_uint_32(max_image_side) || png.height > png_uint_32(max_image_side)) {
+    log.error("png: " + path + " is " + std::to_string(png.width) + "x" + std::to_string(png.height) +
+              " pixels, more than the limit of " + std::to_string(max_image_side) + " on a side");
+    png_image_free(&png);
     return std::nullopt;
   }
   png.format = PNG_FORMAT_RGBA;

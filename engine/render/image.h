@@ -24,7 +24,8 @@ struct PixelImage {
   void set(int x, int y, glm::u8vec4 colour);
 };
 
-// Both log one line naming the file and return false / nothing on failure.
+// Both log one line naming the file and return false / nothing on failure. read_png reads regular files
+// only and refuses a picture wider or taller than max_image_side (engine/data/data_files.h).
 bool write_png(const PixelImage& image, const std::string& path, const Log& log);
 std::optional<PixelImage> read_png(const std::string& path, const Log& log);
 

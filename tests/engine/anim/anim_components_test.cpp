@@ -160,7 +160,7 @@ TEST_F(AnimatorComponent, UnboundAnimatorAnswersFalse) {
   EXPECT_FLOAT_EQ(a.current_state_normalized_time(), 0.f);
   EXPECT_TRUE(
       f.logged("animation: Animator on \"rig\": anim/controllers/absent.json: (root): expected a "
-               "readable file"));
+               "readable file (no such file)"));
 }
 
 // ---- camera motion ----
