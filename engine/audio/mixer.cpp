@@ -1,7 +1,8 @@
 #include "engine/audio/mixer.h"
 
-#include <cassert>
 #include <cmath>
+
+#include "engine/core/assert.h"
 
 namespace engine::audio_detail {
 
@@ -17,33 +18,23 @@ Mixer::~Mixer() {
 }
 
 int Mixer::add_source() {
-  int slot;
-  if (!free_sources_.empty()) {
-    slot = free_sources_.back();
-    free_sources_.pop_back();
-  } else {
-    slot = static_cast<int>(sources_.size());
-    sources_.emplace_back();
-  }
-  sources_[slot] = SourceState{};
-  sources_[slot].in_use = true;
-  return slot;
+  return static_cast<int>(sources_.insert());
 }
 
 void Mixer::remove_source(int slot) {
   stop(slot);
-  sources_[slot] = SourceState{};
-  free_sources_.push_back(slot);
+  sources_.erase(static_cast<uint32_t>(slot));
 }
 
 SourceState& Mixer::source(int slot) {
-  assert(slot >= 0 && slot < static_cast<int>(sources_.size()) && sources_[slot].in_use);
-  return sources_[slot];
+  if (SKY_ASSERT(slot >= 0 && sources_.alive(static_cast<uint32_t>(slot)), "mixer source slot not in use"))
+    return sources_[static_cast<uint32_t>(slot)];
+  unused_ = SourceState{};
+  return unused_;
 }
 
 const SourceState& Mixer::source(int slot) const {
-  assert(slot >= 0 && slot < static_cast<int>(sources_.size()) && sources_[slot].in_use);
-  return sources_[slot];
+  return const_cast<Mixer*>(this)->source(slot);
 }
 
 VoiceParams Mixer::params(const Voice& voice) const {
@@ -96,7 +87,7 @@ bool Mixer::start_voice(int v, int slot, const AudioClip& clip, bool one_shot, f
 
 void Mixer::release_voice(int v) {
   Voice& voice = voices_[v];
-  assert(voice.source >= 0);
+  if (!SKY_ASSERT(voice.source >= 0, "releasing a voice that plays nothing")) return;
   if (backend_) backend_->stop(v);
   SourceState& s = sources_[voice.source];
   if (s.main_voice == v) s.main_voice = -1;
@@ -182,7 +173,7 @@ void Mixer::set_all_paused(bool paused) {
 }
 
 void Mixer::update(double dt) {
-  assert(dt >= 0.0);
+  SKY_ASSERT(dt >= 0.0, "mixer time runs forward");
   for (int v = 0; v < static_cast<int>(voices_.size()); ++v) {
     Voice& voice = voices_[v];
     if (voice.source < 0) continue;

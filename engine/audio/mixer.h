@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/audio/audio_device.h"
+#include "engine/core/slot_pool.h"
 
 namespace engine::audio_detail {
 
@@ -38,7 +39,6 @@ class VoiceBackend {
 };
 
 struct SourceState {
-  bool in_use = false;
   AudioClip clip;
   float volume = 1.0f;
   bool loop = false;
@@ -101,8 +101,8 @@ class Mixer {
 
   const Log& log_;
   std::unique_ptr<VoiceBackend> backend_;
-  std::vector<SourceState> sources_;
-  std::vector<int> free_sources_;
+  SlotPool<SourceState> sources_;
+  SourceState unused_;  // what source() hands back, reset, for a slot that is not in use
   std::vector<Voice> voices_;
   std::uint64_t next_start_ = 1;
   ListenerPose listener_;

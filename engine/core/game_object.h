@@ -83,6 +83,7 @@ class GameObject {
   bool keep_alive_ = false;
   bool prototype_ = false;
   bool destroy_pending_ = false;
+  bool finalized_ = false;  // its destroy hooks have run: handles read empty until its slot is freed
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };

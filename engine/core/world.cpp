@@ -32,13 +32,14 @@ void append_hierarchy(GameObject& root, std::vector<ObjectRef>& order) {
 }  // namespace
 
 World::World(const Registry& registry, Log& log) : registry_(registry), log_(log) {
-  slots_.emplace_back();  // slot 0 is never used, so a zeroed ObjectId is always empty
+  slots_.insert();  // slot 0 is never used, so a zeroed ObjectId is always empty
 }
 
 World::~World() {
   // Leave as a scene unload would: every hook sees a consistent world.
-  for (auto& s : slots_)
-    if (s.obj && !s.obj->transform_.parent_) destroy_now(*s.obj);
+  slots_.for_each([&](uint32_t, std::unique_ptr<GameObject>& obj) {
+    if (obj && !obj->transform_.parent_) destroy_now(*obj);
+  });
   end_of_frame_destruction();
   for (auto& r : routines_)
     if (r->handle) r->handle.destroy();
@@ -76,18 +77,11 @@ GameObject& World::create_object(std::string name, Transform* parent) {
 }
 
 GameObject& World::make_object(std::string name, Transform* parent, bool active_self) {
-  uint32_t index;
-  if (!free_slots_.empty()) {
-    index = free_slots_.back();
-    free_slots_.pop_back();
-  } else {
-    index = uint32_t(slots_.size());
-    slots_.emplace_back();
-  }
-  Slot& slot = slots_[index];
-  slot.obj = std::make_unique<GameObject>(*this, ObjectId{index, slot.generation}, std::move(name));
+  const uint32_t index = slots_.insert();
+  auto& slot = slots_[index];
+  slot = std::make_unique<GameObject>(*this, ObjectId{index, slots_.generation(index)}, std::move(name));
   ++live_count_;
-  GameObject& obj = *slot.obj;
+  GameObject& obj = *slot;
   obj.tag_id_ = tag_id(obj.tag_);
   obj.active_self_ = active_self;
   if (parent) {
@@ -100,9 +94,8 @@ GameObject& World::make_object(std::string name, Transform* parent, bool active_
 }
 
 GameObject* World::get(ObjectId id) const {
-  if (id.index >= slots_.size()) return nullptr;
-  const Slot& s = slots_[id.index];
-  return s.generation == id.generation ? s.obj.get() : nullptr;
+  const auto* slot = slots_.find(id.index, id.generation);
+  return slot && *slot && !(*slot)->finalized_ ? slot->get() : nullptr;
 }
 
 Component& World::add_component(GameObject& obj, const TypeInfoBase& type) {
@@ -270,15 +263,16 @@ size_t World::count_with_tag(std::string_view tag) const {
 }
 
 GameObject* World::find(std::string_view name) const {
-  for (const auto& s : slots_)
-    if (s.obj && s.obj->active_in_hierarchy_ && s.obj->name_ == name) return s.obj.get();
+  for (uint32_t i = 0; i < slots_.slot_count(); ++i)
+    if (const auto& o = slots_[i]; o && o->active_in_hierarchy_ && o->name_ == name) return o.get();
   return nullptr;
 }
 
 std::vector<GameObject*> World::roots() const {
   std::vector<GameObject*> out;
-  for (const auto& s : slots_)
-    if (s.obj && !s.obj->transform_.parent_ && !s.obj->prototype_) out.push_back(s.obj.get());
+  slots_.for_each([&](uint32_t, const std::unique_ptr<GameObject>& o) {
+    if (o && !o->transform_.parent_ && !o->prototype_) out.push_back(o.get());
+  });
   return out;
 }
 
@@ -560,8 +554,7 @@ void World::finalize(GameObject& obj) {
   obj.transform_.parent_ = nullptr;
   for (GameObject* c : obj.transform_.children_) c->transform_.parent_ = nullptr;
   obj.transform_.children_.clear();
-  Slot& slot = slots_[obj.id_.index];
-  slot.generation = slot.generation + 1 == 0 ? 1 : slot.generation + 1;
+  obj.finalized_ = true;
 }
 
 void World::destroy_now(GameObject& obj) {
@@ -578,10 +571,10 @@ void World::destroy_now(GameObject& obj) {
   // Free the slots once every hook has run.
   std::vector<std::unique_ptr<GameObject>> dead;
   for (ObjectId id : ids) {
-    Slot& slot = slots_[id.index];
-    if (slot.obj && slot.obj->id_ == id) {
-      dead.push_back(std::move(slot.obj));
-      free_slots_.push_back(id.index);
+    auto* slot = slots_.find(id.index, id.generation);
+    if (slot && *slot) {
+      dead.push_back(std::move(*slot));
+      slots_.erase(id.index);
       --live_count_;
     }
   }
@@ -820,6 +813,7 @@ void World::frame(float frame_seconds) {
   ++time_.frame_count;
   time_.unscaled_delta_time = frame_seconds;
   time_.unscaled_time += frame_seconds;
+  time_.measure_frame_rate(frame_seconds);
   time_.frame_delta = frame_seconds * time_.time_scale;
   time_.time += time_.frame_delta;
 

@@ -19,6 +19,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/render_settings.h"
+#include "engine/core/slot_pool.h"
 #include "engine/core/time.h"
 #include "engine/data/type_registry.h"
 
@@ -55,6 +56,8 @@ class World {
   const Time& time() const { return time_; }
   float delta_time() const { return time_.delta_time(); }
   void set_time_scale(float s);
+  // See Time::target_frame_rate; a game setting sets it.
+  void set_target_frame_rate(int fps) { time_.target_frame_rate = fps < 0 ? -1 : fps; }
   RenderSettings& render_settings() { return render_settings_; }
 
   PrefStore& prefs() const;
@@ -147,10 +150,6 @@ class World {
   std::string template_name_of(const GameObject& root) const;
 
  private:
-  struct Slot {
-    std::unique_ptr<GameObject> obj;
-    uint32_t generation = 1;
-  };
   struct DelayedCall {
     double due;
     uint64_t seq;
@@ -209,8 +208,7 @@ class World {
   DataLoader* loader_ = nullptr;
   std::vector<WorldSystem*> systems_;
 
-  std::vector<Slot> slots_;
-  std::vector<uint32_t> free_slots_;
+  SlotPool<std::unique_ptr<GameObject>> slots_;
   size_t live_count_ = 0;
   uint64_t next_serial_ = 1;
   uint64_t next_call_seq_ = 1;

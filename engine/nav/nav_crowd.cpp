@@ -3,13 +3,13 @@
 #include <DetourCommon.h>
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <string>
 
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "engine/core/slot_pool.h"
 #include "engine/nav/nav_detour.h"
 
 namespace engine {
@@ -38,8 +38,6 @@ float wrap_degrees(float a) {
 
 struct NavCrowd::Impl {
   struct Agent {
-    bool alive = false;
-    std::uint32_t generation = 0;
     int idx = -1;  // slot in the Detour crowd; -1 on an empty mesh
     NavAgentParams params;
     glm::vec3 position{0.0f};  // used only without a Detour crowd
@@ -58,17 +56,17 @@ struct NavCrowd::Impl {
   Log& log;
   NavCrowdSettings settings;
   nav_detail::CrowdPtr crowd;  // null on an empty mesh
-  std::vector<Agent> agents;
-  std::vector<std::uint32_t> free_slots;
-  int live = 0;
+  SlotPool<Agent> agents;
+  mutable Agent removed;  // what a call through a stale id reads and writes, reset on every such call
   mutable std::vector<float> corner_scratch;
 
   Impl(std::shared_ptr<const NavMesh> m, Log& l, NavCrowdSettings s)
       : mesh(std::move(m)), log(l), settings(s) {}
 
   Agent& get(NavAgentId id) {
-    assert(id.slot < agents.size() && agents[id.slot].alive && agents[id.slot].generation == id.generation);
-    return agents[id.slot];
+    if (Agent* a = agents.find(id.slot, id.generation)) return *a;
+    removed = Agent{};
+    return removed;
   }
   const Agent& get(NavAgentId id) const { return const_cast<Impl*>(this)->get(id); }
 
@@ -182,8 +180,8 @@ struct NavCrowd::Impl {
 
 NavCrowd::NavCrowd(std::shared_ptr<const NavMesh> mesh, Log& log, NavCrowdSettings settings)
     : impl_(std::make_unique<Impl>(std::move(mesh), log, settings)) {
-  assert(impl_->mesh);
-  assert(settings.max_agents > 0 && settings.max_agent_radius > 0.0f);
+  if (!SKY_ASSERT(impl_->mesh, "a crowd needs a mesh")) return;
+  SKY_ASSERT(settings.max_agents > 0 && settings.max_agent_radius > 0.0f, "a crowd needs room for agents");
   if (impl_->mesh->empty()) return;
   nav_detail::CrowdPtr crowd(dtAllocCrowd());
   if (!crowd ||
@@ -211,7 +209,7 @@ NavCrowd::~NavCrowd() = default;
 
 NavAgentId NavCrowd::add_agent(const glm::vec3& position, const NavAgentParams& params) {
   Impl& m = *impl_;
-  if (m.live >= m.settings.max_agents) {
+  if (int(m.agents.size()) >= m.settings.max_agents) {
     m.log.error("nav crowd is full (" + std::to_string(m.settings.max_agents) + " agents); agent not added");
     return {};
   }
@@ -224,45 +222,29 @@ NavAgentId NavCrowd::add_agent(const glm::vec3& position, const NavAgentParams& 
       return {};
     }
   }
-  std::uint32_t slot;
-  if (!m.free_slots.empty()) {
-    slot = m.free_slots.back();
-    m.free_slots.pop_back();
-  } else {
-    slot = static_cast<std::uint32_t>(m.agents.size());
-    m.agents.emplace_back();
-  }
+  const std::uint32_t slot = m.agents.insert();
   Impl::Agent& a = m.agents[slot];
-  const std::uint32_t generation = a.generation;
-  a = Impl::Agent{};
-  a.alive = true;
-  a.generation = generation;
   a.idx = idx;
   a.params = params;
   a.position = position;
   a.yaw = wrap_degrees(params.yaw);
-  ++m.live;
-  return {slot, generation};
+  return {slot, m.agents.generation(slot)};
 }
 
 void NavCrowd::remove_agent(NavAgentId id) {
   Impl& m = *impl_;
-  Impl::Agent& a = m.get(id);
-  if (a.idx >= 0) m.crowd->removeAgent(a.idx);
-  a.alive = false;
-  ++a.generation;
-  m.free_slots.push_back(id.slot);
-  --m.live;
+  Impl::Agent* a = m.agents.find(id.slot, id.generation);
+  if (!a) return;
+  if (a->idx >= 0) m.crowd->removeAgent(a->idx);
+  m.agents.erase(id.slot);
 }
 
 bool NavCrowd::contains(NavAgentId id) const {
-  const Impl& m = *impl_;
-  return id.slot < m.agents.size() && m.agents[id.slot].alive &&
-         m.agents[id.slot].generation == id.generation;
+  return impl_->agents.contains(id.slot, id.generation);
 }
 
 int NavCrowd::agent_count() const {
-  return impl_->live;
+  return int(impl_->agents.size());
 }
 
 bool NavCrowd::set_destination(NavAgentId id, const glm::vec3& destination) {
@@ -321,7 +303,7 @@ float NavCrowd::remaining_distance(NavAgentId id) const {
 bool NavCrowd::warp(NavAgentId id, const glm::vec3& position) {
   Impl& m = *impl_;
   Impl::Agent& a = m.get(id);
-  if (!m.crowd) return false;
+  if (!m.crowd || !contains(id)) return false;
   dtPolyRef ref = 0;
   glm::vec3 nearest;
   m.crowd->getNavMeshQuery()->findNearestPoly(ptr(position), m.crowd->getQueryHalfExtents(),
@@ -331,7 +313,7 @@ bool NavCrowd::warp(NavAgentId id, const glm::vec3& position) {
   m.crowd->removeAgent(a.idx);
   const dtCrowdAgentParams dp = m.detour_params(a.params);
   a.idx = m.crowd->addAgent(ptr(nearest), &dp);
-  assert(a.idx >= 0);  // the slot just freed is available
+  SKY_ASSERT(a.idx >= 0, "the crowd slot just freed is available");
   if (a.destination)
     m.request(a);
   else
@@ -376,17 +358,15 @@ void NavCrowd::update(float dt) {
   Impl& m = *impl_;
   if (!m.crowd || !(dt > 0.0f)) return;
 
-  for (Impl::Agent& a : m.agents) {
-    if (!a.alive) continue;
+  m.agents.for_each([&](std::uint32_t, Impl::Agent& a) {
     dtCrowdAgentParams dp = m.detour_params(a.params);
     dp.maxSpeed = m.steering_speed(a);
     m.crowd->updateAgentParameters(a.idx, &dp);
-  }
+  });
 
   m.crowd->update(dt, nullptr);
 
-  for (Impl::Agent& a : m.agents) {
-    if (!a.alive) continue;
+  m.agents.for_each([&](std::uint32_t, Impl::Agent& a) {
     const dtCrowdAgent& ag = *m.crowd->getAgent(a.idx);
 
     if (a.destination && !a.invalid) {
@@ -421,7 +401,7 @@ void NavCrowd::update(float dt) {
       delta = std::clamp(delta, -step, step);
       a.yaw = wrap_degrees(a.yaw + delta);
     }
-  }
+  });
 }
 
 }  // namespace engine

@@ -55,6 +55,8 @@ class NavCrowd {
   // Places an agent at the closest mesh point near position (it stays put, with every path request
   // invalid, if there is none). A full crowd logs one line and returns an invalid id.
   NavAgentId add_agent(const glm::vec3& position, const NavAgentParams& params);
+  // Every call through the id of a removed agent is a silent no-op that reads as a removed agent: no
+  // destination, no path, zero position and speed.
   void remove_agent(NavAgentId id);
   bool contains(NavAgentId id) const;
   int agent_count() const;

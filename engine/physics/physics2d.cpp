@@ -19,34 +19,18 @@ bool pairable(const Box2DDesc& a, const Box2DDesc& b) {
 }  // namespace
 
 Physics2D::Box* Physics2D::find(Box2DId id) {
-  if (id.index >= boxes_.size()) return nullptr;
-  Box& b = boxes_[id.index];
-  return b.alive && b.generation == id.generation ? &b : nullptr;
+  return boxes_.find(id.index, id.generation);
 }
 const Physics2D::Box* Physics2D::find(Box2DId id) const {
   return const_cast<Physics2D*>(this)->find(id);
 }
 
 Box2DId Physics2D::add_box(const Box2DDesc& desc) {
-  uint32_t index;
-  if (!free_.empty()) {
-    index = free_.back();
-    free_.pop_back();
-  } else {
-    index = static_cast<uint32_t>(boxes_.size());
-    boxes_.push_back({1, false, {}});
-  }
-  boxes_[index].alive = true;
-  boxes_[index].desc = desc;
-  return id_of(index);
+  return id_of(boxes_.insert({desc}));
 }
 
 void Physics2D::remove_box(Box2DId id) {
-  Box* b = find(id);
-  if (!b) return;
-  b->alive = false;
-  b->generation = next_generation(b->generation);
-  free_.push_back(id.index);
+  if (find(id)) boxes_.erase(id.index);
 }
 
 bool Physics2D::contains(Box2DId id) const {
@@ -92,12 +76,13 @@ void Physics2D::emit(const Pair& p, ContactPhase phase) {
 
 void Physics2D::step() {
   current_.clear();
-  for (uint32_t i = 0; i < boxes_.size(); ++i) {
+  const auto n = static_cast<uint32_t>(boxes_.slot_count());
+  for (uint32_t i = 0; i < n; ++i) {
     const Box& a = boxes_[i];
-    if (!a.alive || !a.desc.enabled) continue;
-    for (uint32_t j = i + 1; j < boxes_.size(); ++j) {
+    if (!boxes_.alive(i) || !a.desc.enabled) continue;
+    for (uint32_t j = i + 1; j < n; ++j) {
       const Box& b = boxes_[j];
-      if (!b.alive || !pairable(a.desc, b.desc)) continue;
+      if (!boxes_.alive(j) || !pairable(a.desc, b.desc)) continue;
       const glm::vec2 g = gaps(a.desc, b.desc);
       if (!(g.x < 0.0f && g.y < 0.0f)) continue;
       const ContactKind kind =

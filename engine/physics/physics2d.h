@@ -7,6 +7,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/core/slot_pool.h"
 #include "engine/physics/physics_types.h"
 
 namespace engine {
@@ -55,8 +56,6 @@ class Physics2D {
 
  private:
   struct Box {
-    uint32_t generation = 0;
-    bool alive = false;
     Box2DDesc desc;
   };
   struct Pair {
@@ -66,11 +65,10 @@ class Physics2D {
   };
   Box* find(Box2DId id);
   const Box* find(Box2DId id) const;
-  Box2DId id_of(uint32_t index) const { return {index, boxes_[index].generation}; }
+  Box2DId id_of(uint32_t index) const { return {index, boxes_.generation(index)}; }
   void emit(const Pair& p, ContactPhase phase);
 
-  std::vector<Box> boxes_;
-  std::vector<uint32_t> free_;
+  SlotPool<Box> boxes_;
   std::vector<Pair> pairs_;
   std::vector<Pair> current_;
   std::vector<ContactEvent2D> events_;

@@ -10,8 +10,6 @@
 namespace engine {
 
 struct PhysicsSystem::ColliderRec {
-  bool alive = false;
-  uint32_t generation = 1;  // bumped when the slot is freed
   Collider* component = nullptr;
   ObjectRef object;
   int body = -1;  // in bodies_, -1 while not in the world
@@ -25,7 +23,6 @@ struct PhysicsSystem::ColliderRec {
 };
 
 struct PhysicsSystem::BodyRec {
-  bool alive = false;
   ObjectRef object;
   BodyId id;
   Rigidbody* rigidbody = nullptr;  // null: a fixed body
@@ -36,8 +33,6 @@ struct PhysicsSystem::BodyRec {
 };
 
 struct PhysicsSystem::BoxRec {
-  bool alive = false;
-  uint32_t generation = 0;
   BoxCollider2D* component = nullptr;
   ObjectRef object;
   Box2DId id;
@@ -61,23 +56,8 @@ uint64_t pack_user(uint32_t generation, uint32_t index) {
 }
 
 template <class Rec>
-Rec* slot_of_user(std::vector<Rec>& slots, uint64_t user) {
-  const uint32_t index = uint32_t(user & 0xffffffffu);
-  if (index >= slots.size()) return nullptr;
-  Rec& r = slots[index];
-  return r.alive && r.generation == uint32_t(user >> 32) ? &r : nullptr;
-}
-
-// A free slot's index, or a new default slot's.
-template <class Rec, class Index>
-Index take_slot(std::vector<Rec>& slots, std::vector<Index>& free) {
-  if (free.empty()) {
-    slots.emplace_back();
-    return Index(slots.size() - 1);
-  }
-  const Index i = free.back();
-  free.pop_back();
-  return i;
+Rec* slot_of_user(SlotPool<Rec>& slots, uint64_t user) {
+  return slots.find(uint32_t(user & 0xffffffffu), uint32_t(user >> 32));
 }
 
 Pose pose_of(const GameObject& obj) {
@@ -154,7 +134,7 @@ PhysicsSystem::~PhysicsSystem() {
 // ---------------------------------------------------------------- records
 
 uint64_t PhysicsSystem::user_of(uint32_t index) const {
-  return pack_user(colliders_[index].generation, index);
+  return pack_user(colliders_.generation(index), index);
 }
 
 PhysicsSystem::ColliderRec* PhysicsSystem::rec_of_user(uint64_t user) {
@@ -169,10 +149,8 @@ int PhysicsSystem::find_rigidbody_owner(const GameObject& obj) const {
 }
 
 int PhysicsSystem::new_body(GameObject& obj, Rigidbody* rb, bool separate) {
-  const int bi = take_slot(bodies_, free_bodies_);
+  const int bi = int(bodies_.insert());
   BodyRec& b = bodies_[bi];
-  b = BodyRec{};
-  b.alive = true;
   b.object = obj.ref();
   b.rigidbody = rb;
   b.separate = separate;
@@ -202,8 +180,8 @@ int PhysicsSystem::static_body_for(GameObject& obj) {
 }
 
 void PhysicsSystem::drop_body(int bi) {
+  if (!bodies_.alive(bi)) return;
   BodyRec& b = bodies_[bi];
-  if (!b.alive) return;
   world3d_.remove_body(b.id);
   for (uint32_t ci : b.colliders) {
     colliders_[ci].body = -1;
@@ -211,8 +189,7 @@ void PhysicsSystem::drop_body(int bi) {
   }
   if (!b.rigidbody && !b.separate) static_bodies_.erase(b.object.id());
   if (b.rigidbody) write_order_dirty_ = true;
-  b = BodyRec{};
-  free_bodies_.push_back(bi);
+  bodies_.erase(bi);
 }
 
 ColliderDesc PhysicsSystem::desc_for(const ColliderRec& c, const ColliderSetup& setup,
@@ -279,10 +256,7 @@ void PhysicsSystem::drop_collider(uint32_t ci) {
   detach(ci);
   ColliderRec& c = colliders_[ci];
   collider_index_.erase(c.component);
-  const uint32_t next = next_generation(c.generation);
-  c = ColliderRec{};
-  c.generation = next;
-  free_colliders_.push_back(ci);
+  colliders_.erase(ci);
 }
 
 void PhysicsSystem::rehome_under(GameObject& root) {
@@ -301,9 +275,8 @@ void PhysicsSystem::rehome_under(GameObject& root) {
 void PhysicsSystem::add_collider(Collider& c) {
   GameObject& obj = c.game_object();
   if (collider_index_.contains(&c) || obj.is_destroy_pending() || !obj.active_in_hierarchy()) return;
-  const uint32_t ci = take_slot(colliders_, free_colliders_);
+  const uint32_t ci = colliders_.insert();
   ColliderRec& r = colliders_[ci];
-  r.alive = true;
   r.component = &c;
   r.object = obj.ref();
   collider_index_[&c] = ci;
@@ -412,17 +385,16 @@ void PhysicsSystem::sync_collider(uint32_t ci) {
 }
 
 void PhysicsSystem::sync_transforms() {
-  for (BodyRec& b : bodies_)
-    if (b.alive) sync_body(b);
-  for (uint32_t ci = 0; ci < colliders_.size(); ++ci)
-    if (colliders_[ci].alive) sync_collider(ci);
+  bodies_.for_each([&](uint32_t, BodyRec& b) { sync_body(b); });
+  colliders_.for_each([&](uint32_t ci, ColliderRec&) { sync_collider(ci); });
 }
 
 void PhysicsSystem::write_back() {
   if (write_order_dirty_) {
     write_order_.clear();
-    for (int i = 0; i < int(bodies_.size()); ++i)
-      if (bodies_[i].alive && bodies_[i].rigidbody) write_order_.push_back(i);
+    bodies_.for_each([&](uint32_t i, const BodyRec& b) {
+      if (b.rigidbody) write_order_.push_back(int(i));
+    });
     std::stable_sort(write_order_.begin(), write_order_.end(),
                      [&](int a, int b) { return bodies_[a].depth < bodies_[b].depth; });
     write_order_dirty_ = false;
@@ -430,7 +402,7 @@ void PhysicsSystem::write_back() {
   for (int bi : write_order_) {
     BodyRec& b = bodies_[bi];
     GameObject* obj = b.object.get();
-    if (!b.alive || !obj || b.rigidbody->is_kinematic || world3d_.is_sleeping(b.id)) continue;
+    if (!bodies_.alive(bi) || !obj || b.rigidbody->is_kinematic || world3d_.is_sleeping(b.id)) continue;
     const Pose p = world3d_.pose(b.id);
     obj->transform().set_position_and_rotation(p.position, p.rotation);
     b.pose = pose_of(*obj);
@@ -440,8 +412,7 @@ void PhysicsSystem::write_back() {
 void PhysicsSystem::fixed_step(World&, float dt) {
   sync_transforms();
   follow_animation();
-  for (BoxRec& b : boxes_)
-    if (b.alive) sync_box(b);
+  boxes_.for_each([&](uint32_t, BoxRec& b) { sync_box(b); });
   world3d_.step(dt);
   write_back();
   write_back_ragdolls();
@@ -552,14 +523,12 @@ void PhysicsSystem::sync_box(BoxRec& b) {
 void PhysicsSystem::add_box_2d(BoxCollider2D& box) {
   GameObject& obj = box.game_object();
   if (box_index_.contains(&box) || obj.is_destroy_pending() || !obj.active_in_hierarchy()) return;
-  const uint32_t bi = take_slot(boxes_, free_boxes_);
+  const uint32_t bi = boxes_.insert();
   BoxRec& b = boxes_[bi];
-  b.alive = true;
-  b.generation = next_generation(b.generation);
   b.component = &box;
   b.object = obj.ref();
   Box2DDesc d;
-  d.user = pack_user(b.generation, bi);
+  d.user = pack_user(boxes_.generation(bi), bi);
   b.id = world2d_.add_box(d);
   box_index_[&box] = bi;
   sync_box(b);
@@ -568,12 +537,8 @@ void PhysicsSystem::add_box_2d(BoxCollider2D& box) {
 void PhysicsSystem::remove_box_2d(BoxCollider2D& box) {
   auto it = box_index_.find(&box);
   if (it == box_index_.end()) return;
-  BoxRec& b = boxes_[it->second];
-  world2d_.remove_box(b.id);
-  const uint32_t gen = b.generation;
-  b = BoxRec{};
-  b.generation = gen;
-  free_boxes_.push_back(it->second);
+  world2d_.remove_box(boxes_[it->second].id);
+  boxes_.erase(it->second);
   box_index_.erase(it);
 }
 
@@ -727,12 +692,11 @@ bool PhysicsSystem::initialise_ragdoll(Ragdoll& doll) {
   // The body's other colliders (a capsule for the agent, say) must not shove the parts apart.
   std::vector<GameObject*> objs;
   collect_subtree(doll.game_object(), objs);
-  for (const BodyRec& b : bodies_) {
-    if (!b.alive) continue;
-    if (std::find(objs.begin(), objs.end(), b.object.get()) == objs.end()) continue;
+  bodies_.for_each([&](uint32_t, const BodyRec& b) {
+    if (std::find(objs.begin(), objs.end(), b.object.get()) == objs.end()) return;
     for (size_t i = 0; i < rec->rig->part_count(); ++i)
       world3d_.set_bodies_collide(b.id, rec->rig->part_body(i), false);
-  }
+  });
   dolls_.push_back(std::move(rec));
   return true;
 }
@@ -776,8 +740,8 @@ void PhysicsSystem::drop_doll(size_t index, bool reattach) {
   dolls_.erase(dolls_.begin() + std::ptrdiff_t(index));
   d->rig.reset();
   for (uint32_t ci : d->suspended) {
+    if (!colliders_.alive(ci)) continue;
     ColliderRec& c = colliders_[ci];
-    if (!c.alive) continue;
     c.suspended = false;
     if (reattach) attach(ci);
   }

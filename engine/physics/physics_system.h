@@ -12,6 +12,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "engine/core/slot_pool.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/physics_world.h"
@@ -128,12 +129,9 @@ class PhysicsSystem final : public WorldSystem {
   Physics2D world2d_;
   vec2 gravity2d_{0, -9.81f};
   Frame2DSource frame2d_;
-  std::vector<ColliderRec> colliders_;
-  std::vector<uint32_t> free_colliders_;
-  std::vector<BodyRec> bodies_;
-  std::vector<int> free_bodies_;
-  std::vector<BoxRec> boxes_;
-  std::vector<uint32_t> free_boxes_;
+  SlotPool<ColliderRec> colliders_;
+  SlotPool<BodyRec> bodies_;  // indexed by int, -1 meaning none
+  SlotPool<BoxRec> boxes_;
   std::unordered_map<const Component*, uint32_t> collider_index_;
   std::unordered_map<const Component*, int> rigidbody_index_;
   std::unordered_map<const Component*, uint32_t> box_index_;

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cassert>
 #include <cmath>
 #include <tuple>
+
+#include "engine/core/assert.h"
+#include "engine/core/slot_pool.h"
 
 namespace engine {
 namespace {
@@ -63,8 +65,6 @@ struct BulletMesh {
 };
 
 struct ColliderRec {
-  uint32_t generation = 0;
-  bool alive = false;
   uint32_t body = 0;
   ShapeKind kind = ShapeKind::box;
   glm::vec3 offset{0.0f};
@@ -83,8 +83,6 @@ struct ColliderRec {
 };
 
 struct BodyRec {
-  uint32_t generation = 0;
-  bool alive = false;
   BodyType type = BodyType::fixed;
   float mass = 1.0f;
   float linear_drag = 0.0f;
@@ -107,8 +105,6 @@ struct BodyRec {
 };
 
 struct JointRec {
-  uint32_t generation = 0;
-  bool alive = false;
   uint32_t a = 0;
   uint32_t b = 0;
   std::unique_ptr<btTypedConstraint> constraint;
@@ -126,31 +122,6 @@ struct PairState {
 
 bool pair_less(const PairState& x, const PairState& y) {
   return std::tie(x.a, x.b, x.depth) < std::tie(y.a, y.b, y.depth);
-}
-
-template <typename Rec>
-uint32_t allocate(std::vector<Rec>& slots, std::vector<uint32_t>& free_list) {
-  uint32_t index;
-  if (!free_list.empty()) {
-    index = free_list.back();
-    free_list.pop_back();
-  } else {
-    index = static_cast<uint32_t>(slots.size());
-    slots.emplace_back();
-    slots.back().generation = 1;
-  }
-  slots[index].alive = true;
-  return index;
-}
-
-template <typename Rec>
-void release(std::vector<Rec>& slots, std::vector<uint32_t>& free_list, uint32_t index) {
-  Rec& r = slots[index];
-  const uint32_t next = next_generation(r.generation);
-  Rec old;
-  std::swap(r, old);  // `old` now tears the Bullet objects down in reverse declaration order
-  r.generation = next;
-  free_list.push_back(index);
 }
 
 }  // namespace
@@ -175,12 +146,10 @@ struct PhysicsWorld::Impl {
   float last_dt = 0.02f;
   std::array<uint32_t, layer_count> matrix;
 
-  std::vector<BodyRec> bodies;
-  std::vector<uint32_t> free_bodies;
-  std::vector<ColliderRec> colliders;
-  std::vector<uint32_t> free_colliders;
-  std::vector<JointRec> joints;
-  std::vector<uint32_t> free_joints;
+  // Removing one resets its slot before its Bullet objects are torn down, in reverse declaration order.
+  SlotPool<BodyRec> bodies;
+  SlotPool<ColliderRec> colliders;
+  SlotPool<JointRec> joints;
 
   std::vector<PairState> pairs;
   std::vector<PairState> current;
@@ -198,34 +167,21 @@ struct PhysicsWorld::Impl {
   }
 
   ~Impl() {
-    for (auto& j : joints)
-      if (j.alive) world.removeConstraint(j.constraint.get());
-    for (auto& c : colliders)
+    joints.for_each([&](uint32_t, JointRec& j) { world.removeConstraint(j.constraint.get()); });
+    colliders.for_each([&](uint32_t, ColliderRec& c) {
       if (c.trigger_in_world) world.removeCollisionObject(c.trigger.get());
-    for (auto& b : bodies)
-      if (b.alive) world.removeRigidBody(b.rb.get());
+    });
+    bodies.for_each([&](uint32_t, BodyRec& b) { world.removeRigidBody(b.rb.get()); });
   }
 
   // --- lookup
-  BodyRec* body(BodyId id) {
-    if (id.index >= bodies.size()) return nullptr;
-    BodyRec& b = bodies[id.index];
-    return b.alive && b.generation == id.generation ? &b : nullptr;
-  }
+  BodyRec* body(BodyId id) { return bodies.find(id.index, id.generation); }
   const BodyRec* body(BodyId id) const { return const_cast<Impl*>(this)->body(id); }
-  ColliderRec* collider(ColliderId id) {
-    if (id.index >= colliders.size()) return nullptr;
-    ColliderRec& c = colliders[id.index];
-    return c.alive && c.generation == id.generation ? &c : nullptr;
-  }
+  ColliderRec* collider(ColliderId id) { return colliders.find(id.index, id.generation); }
   const ColliderRec* collider(ColliderId id) const { return const_cast<Impl*>(this)->collider(id); }
-  JointRec* joint(JointId id) {
-    if (id.index >= joints.size()) return nullptr;
-    JointRec& j = joints[id.index];
-    return j.alive && j.generation == id.generation ? &j : nullptr;
-  }
-  BodyId body_id(uint32_t index) const { return {index, bodies[index].generation}; }
-  ColliderId collider_id(uint32_t index) const { return {index, colliders[index].generation}; }
+  JointRec* joint(JointId id) { return joints.find(id.index, id.generation); }
+  BodyId body_id(uint32_t index) const { return {index, bodies.generation(index)}; }
+  ColliderId collider_id(uint32_t index) const { return {index, colliders.generation(index)}; }
 
   // The body a Bullet object stands for, and its layer bits.
   uint32_t owner_index(const btCollisionObject* o) const {
@@ -350,7 +306,7 @@ struct PhysicsWorld::Impl {
     return b.rb->getWorldTransform() * to_bt(c.offset, c.rotation);
   }
 
-  void update_trigger(ColliderRec& c) {
+  void update_trigger(ColliderRec& c, uint32_t index) {
     BodyRec& b = bodies[c.body];
     const bool want = c.enabled && c.is_trigger;
     if (!want) {
@@ -361,7 +317,7 @@ struct PhysicsWorld::Impl {
     if (!c.trigger) {
       c.trigger = std::make_unique<btCollisionObject>();
       c.trigger->setCollisionShape(c.shape.get());
-      c.trigger->setUserIndex(static_cast<int>(&c - colliders.data()));
+      c.trigger->setUserIndex(static_cast<int>(index));
       c.trigger->setUserIndex2(kind_trigger);
     }
     int flags = btCollisionObject::CF_NO_CONTACT_RESPONSE |
@@ -394,7 +350,7 @@ struct PhysicsWorld::Impl {
     b.rb->setInterpolationWorldTransform(b.rb->getWorldTransform());
     configure(b);
     refresh(b.rb.get());
-    for (uint32_t ci : b.colliders) update_trigger(colliders[ci]);
+    for (uint32_t ci : b.colliders) update_trigger(colliders[ci], ci);
   }
 
   void remove_collider_at(uint32_t index, bool rebuild) {
@@ -409,7 +365,7 @@ struct PhysicsWorld::Impl {
       // The compound still points at this shape until rebuilt.
       rebuild_compound(b);
     }
-    release(colliders, free_colliders, index);
+    colliders.erase(index);
   }
 
   void remove_joint_at(uint32_t index) {
@@ -417,7 +373,7 @@ struct PhysicsWorld::Impl {
     world.removeConstraint(j.constraint.get());
     std::erase(bodies[j.a].joints, index);
     std::erase(bodies[j.b].joints, index);
-    release(joints, free_joints, index);
+    joints.erase(index);
   }
 
   std::unique_ptr<btCollisionShape> make_shape(const ColliderShape& s, std::unique_ptr<BulletMesh>& mesh) {
@@ -774,8 +730,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::set_gravity(glm::vec3 gravity) {
   impl_->gravity = gravity;
   impl_->world.setGravity(to_bt(gravity));
-  for (auto& b : impl_->bodies)
-    if (b.alive) impl_->apply_gravity(b);
+  impl_->bodies.for_each([&](uint32_t, BodyRec& b) { impl_->apply_gravity(b); });
 }
 glm::vec3 PhysicsWorld::gravity() const {
   return impl_->gravity;
@@ -788,15 +743,16 @@ void PhysicsWorld::step(float dt) {
     return;
   }
   w.last_dt = dt;
-  for (auto& b : w.bodies) {
-    if (!b.alive || b.type == BodyType::fixed) continue;
+  w.bodies.for_each([&](uint32_t, BodyRec& b) {
+    if (b.type == BodyType::fixed) return;
     w.sync_triggers(b);
     b.pre_linear = b.rb->getLinearVelocity();
     b.pre_angular = b.rb->getAngularVelocity();
-  }
+  });
   w.world.stepSimulation(dt, 0);
-  for (auto& b : w.bodies)
-    if (b.alive && b.type == BodyType::dynamic) w.sync_triggers(b);
+  w.bodies.for_each([&](uint32_t, BodyRec& b) {
+    if (b.type == BodyType::dynamic) w.sync_triggers(b);
+  });
   // Bullet leaves bounds where bodies were before integrating; queries until the next step need the
   // poses they now have.
   w.world.updateAabbs();
@@ -810,7 +766,7 @@ const std::vector<ContactEvent>& PhysicsWorld::events() const {
 
 BodyId PhysicsWorld::add_body(const BodyDesc& desc) {
   Impl& w = *impl_;
-  const uint32_t index = allocate(w.bodies, w.free_bodies);
+  const uint32_t index = w.bodies.insert();
   BodyRec& b = w.bodies[index];
   b.type = desc.type;
   b.mass = desc.mass > 0.0f ? desc.mass : 1.0f;
@@ -845,7 +801,7 @@ void PhysicsWorld::remove_body(BodyId id) {
   }
   w.world.removeRigidBody(b->rb.get());
   while (!b->colliders.empty()) w.remove_collider_at(b->colliders.back(), false);
-  release(w.bodies, w.free_bodies, id.index);
+  w.bodies.erase(id.index);
 }
 
 bool PhysicsWorld::contains(BodyId id) const {
@@ -886,8 +842,7 @@ BodyType PhysicsWorld::type(BodyId id) const {
 void PhysicsWorld::set_kinematic(BodyId id, bool kinematic) {
   BodyRec* b = impl_->body(id);
   if (!b) return;
-  assert(b->type != BodyType::fixed && "a fixed body cannot switch to kinematic or dynamic");
-  if (b->type == BodyType::fixed) return;
+  if (!SKY_ASSERT(b->type != BodyType::fixed, "a fixed body cannot switch to kinematic or dynamic")) return;
   impl_->set_type(*b, kinematic ? BodyType::kinematic : BodyType::dynamic);
 }
 
@@ -1085,8 +1040,7 @@ void PhysicsWorld::set_bodies_collide(BodyId a, BodyId b, bool collide) {
 ColliderId PhysicsWorld::add_collider(BodyId body_id, const ColliderDesc& desc) {
   Impl& w = *impl_;
   BodyRec* b = w.body(body_id);
-  assert(b && "add_collider needs a live body");
-  if (!b) return {};
+  if (!b) return {};  // a removed body: nothing to attach to
   if (desc.layer < 0 || desc.layer >= layer_count) {
     w.log.warning("physics: collider layer must be 0-31; not added");
     return {};
@@ -1102,7 +1056,7 @@ ColliderId PhysicsWorld::add_collider(BodyId body_id, const ColliderDesc& desc) 
   std::unique_ptr<BulletMesh> mesh;
   auto shape = w.make_shape(desc.shape, mesh);
   if (!shape) return {};
-  const uint32_t index = allocate(w.colliders, w.free_colliders);
+  const uint32_t index = w.colliders.insert();
   ColliderRec& c = w.colliders[index];
   c.body = body_id.index;
   c.kind = desc.shape.kind;
@@ -1117,7 +1071,7 @@ ColliderId PhysicsWorld::add_collider(BodyId body_id, const ColliderDesc& desc) 
   b->colliders.push_back(index);
   if (c.kind == ShapeKind::mesh) b->has_mesh = true;
   if (c.enabled && !c.is_trigger) w.rebuild_compound(*b);
-  w.update_trigger(c);
+  w.update_trigger(c, index);
   return w.collider_id(index);
 }
 
@@ -1148,7 +1102,7 @@ void PhysicsWorld::set_collider_enabled(ColliderId id, bool enabled) {
   if (!c || c->enabled == enabled) return;
   c->enabled = enabled;
   if (!c->is_trigger) impl_->rebuild_compound(impl_->bodies[c->body]);
-  impl_->update_trigger(*c);
+  impl_->update_trigger(*c, id.index);
 }
 
 void PhysicsWorld::set_collider_trigger(ColliderId id, bool is_trigger) {
@@ -1156,7 +1110,7 @@ void PhysicsWorld::set_collider_trigger(ColliderId id, bool is_trigger) {
   if (!c || c->is_trigger == is_trigger) return;
   c->is_trigger = is_trigger;
   if (c->enabled) impl_->rebuild_compound(impl_->bodies[c->body]);
-  impl_->update_trigger(*c);
+  impl_->update_trigger(*c, id.index);
 }
 
 void PhysicsWorld::set_collider_layer(ColliderId id, int layer) {
@@ -1189,8 +1143,8 @@ JointId PhysicsWorld::add_joint(const JointDesc& desc) {
   Impl& w = *impl_;
   BodyRec* a = w.body(desc.a);
   BodyRec* b = w.body(desc.b);
-  assert(a && b && a != b && "a joint links two different live bodies");
-  if (!a || !b || a == b) return {};
+  if (!a || !b) return {};  // a removed body: nothing to link
+  if (!SKY_ASSERT(a != b, "a joint links two different bodies")) return {};
   const int axis_index = desc.kind == JointKind::cone_twist ? 0 : 2;
   const btTransform joint_world(basis_along(desc.axis, axis_index), to_bt(desc.anchor));
   const btTransform frame_a = a->rb->getWorldTransform().inverse() * joint_world;
@@ -1206,7 +1160,7 @@ JointId PhysicsWorld::add_joint(const JointDesc& desc) {
     constraint = std::move(c);
   }
   constraint->setEnabled(desc.enabled);
-  const uint32_t index = allocate(w.joints, w.free_joints);
+  const uint32_t index = w.joints.insert();
   JointRec& j = w.joints[index];
   j.a = desc.a.index;
   j.b = desc.b.index;
@@ -1214,7 +1168,7 @@ JointId PhysicsWorld::add_joint(const JointDesc& desc) {
   w.world.addConstraint(j.constraint.get(), true);
   a->joints.push_back(index);
   b->joints.push_back(index);
-  return {index, j.generation};
+  return {index, w.joints.generation(index)};
 }
 
 void PhysicsWorld::remove_joint(JointId id) {
@@ -1230,8 +1184,8 @@ void PhysicsWorld::set_joint_enabled(JointId id, bool enabled) {
 }
 
 void PhysicsWorld::set_layers_collide(int a, int b, bool collide) {
-  assert(a >= 0 && a < layer_count && b >= 0 && b < layer_count);
-  if (a < 0 || a >= layer_count || b < 0 || b >= layer_count || layers_collide(a, b) == collide) return;
+  if (!SKY_ASSERT(a >= 0 && a < layer_count && b >= 0 && b < layer_count, "layers are 0-31")) return;
+  if (layers_collide(a, b) == collide) return;
   Impl& w = *impl_;
   if (collide) {
     w.matrix[a] |= 1u << b;
@@ -1240,10 +1194,10 @@ void PhysicsWorld::set_layers_collide(int a, int b, bool collide) {
     w.matrix[a] &= ~(1u << b);
     w.matrix[b] &= ~(1u << a);
   }
-  for (auto& body : w.bodies)
-    if (body.alive) w.refresh(body.rb.get());
-  for (auto& c : w.colliders)
+  w.bodies.for_each([&](uint32_t, BodyRec& body) { w.refresh(body.rb.get()); });
+  w.colliders.for_each([&](uint32_t, ColliderRec& c) {
     if (c.trigger_in_world) w.refresh(c.trigger.get());
+  });
 }
 
 bool PhysicsWorld::layers_collide(int a, int b) const {

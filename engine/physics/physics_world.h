@@ -55,7 +55,7 @@ class PhysicsWorld {
   void teleport(BodyId body, glm::vec3 position, glm::quat rotation);
 
   BodyType type(BodyId body) const;
-  // Switches between kinematic and dynamic; a fixed body stays fixed (asserts).
+  // Switches between kinematic and dynamic; a fixed body stays fixed (SKY_ASSERT).
   void set_kinematic(BodyId body, bool kinematic);
   void set_mass(BodyId body, float mass);
   void set_drag(BodyId body, float linear_drag, float angular_drag);

@@ -1,6 +1,6 @@
 #include "engine/physics/ragdoll.h"
 
-#include <cassert>
+#include "engine/core/assert.h"
 
 namespace engine {
 
@@ -28,7 +28,7 @@ RagdollRig::RagdollRig(PhysicsWorld& world, std::span<const RagdollPartDesc> par
     // Parts overlap at the joints; letting them collide would blow the body apart.
     for (const Part& other : parts_) world_.set_bodies_collide(part.body, other.body, false);
     const bool has_parent = d.parent >= 0 && static_cast<size_t>(d.parent) < i;
-    assert((d.parent < 0 || has_parent) && "a ragdoll part's parent must come before it");
+    SKY_ASSERT(d.parent < 0 || has_parent, "a ragdoll part's parent must come before it");
     if (has_parent) {
       JointDesc joint;
       joint.kind = d.joint;
@@ -59,14 +59,13 @@ int RagdollRig::find_part(std::string_view name) const {
 }
 
 void RagdollRig::set_part_pose(size_t part, glm::vec3 position, glm::quat rotation) {
-  assert(part < parts_.size());
-  if (started_ || part >= parts_.size()) return;
+  if (!SKY_ASSERT(part < parts_.size(), "ragdoll part index out of range") || started_) return;
   world_.set_pose(parts_[part].body, position, rotation);
 }
 
 Pose RagdollRig::part_pose(size_t part) const {
-  assert(part < parts_.size());
-  return part < parts_.size() ? world_.pose(parts_[part].body) : Pose{};
+  if (!SKY_ASSERT(part < parts_.size(), "ragdoll part index out of range")) return Pose{};
+  return world_.pose(parts_[part].body);
 }
 
 void RagdollRig::start(std::span<const int> hit_parts, glm::vec3 impulse,
