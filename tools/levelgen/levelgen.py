@@ -5,11 +5,14 @@ Everything comes from the tables and layout functions below with fixed seeds, so
 rewrites byte-identical files. See README.md next to this script for the formats.
 """
 import argparse
+import functools
 import json
 import math
 import random
 import sys
 from pathlib import Path
+
+import sight
 
 ROOT = Path(__file__).resolve().parents[2]
 LEVEL_COUNT = 40
@@ -32,12 +35,32 @@ SPAWN_POINTS = {
     ],
 }
 PLAYER_START = ([0.0, 35.0, -78.0], [20.0, 0.0, 0.0])
-# The first levels are fought close in: the gunship hovers low at the south edge and every enemy place
-# lies in the strip in front of it, within the automatic rifle's 50 m reach (the weapon a new player
-# owns). The box is (x min, z min, x max, z max) for enemy and wave centres.
+# The first mission (levels 1-20 of the level list) is fought with the automatic rifle a new player
+# owns: from the gunship's start every soldier's chest is within the rifle's 50 m reach, less a margin
+# for a body that turns and sways, and in clear sight of it. The gunship hovers low, south of the
+# centre pad, so the reachable ground in front of and beside it has room for every wave.
+MISSION_LEVELS = 20
+RIFLE_REACH = 50.0
+REACH_MARGIN = 1.5
+# The view turns 40 degrees up or down from the gunship's attitude, which stays level: the start
+# marker moves the gunship without turning it.
+AIM_PITCH = 40.0 - 3.0
+GUNSHIP_ATTITUDE = (0.0, 0.0, 0.0)
+RIFLE_START = ([0.0, 16.0, -40.0], [0.0, 0.0, 0.0])
+# Levels 1 and 2 keep their enemies closer still, in a strip straight ahead: (x min, z min, x max, z max)
+# for enemy places and wave centres.
 CLOSE_IN_LEVELS = 2
 CLOSE_IN_START = ([0.0, 16.0, -50.0], [25.0, 0.0, 0.0])
 CLOSE_IN_BOX = (-13.0, -33.0, 13.0, -10.0)
+
+
+def battle_front(n):
+    """(gunship start, box for enemy places or None, whether every soldier must be in rifle reach)."""
+    if n <= CLOSE_IN_LEVELS:
+        return CLOSE_IN_START, CLOSE_IN_BOX, True
+    if n <= MISSION_LEVELS:
+        return RIFLE_START, None, True
+    return PLAYER_START, None, False
 
 
 # ---------------------------------------------------------------- small data helpers
@@ -148,9 +171,9 @@ class Layout:
             raise SystemExit(f"levelgen: authored {what} at ({x}, {z}) overlaps a lane or another prop")
         self.claim(r)
 
-    def spot(self, hx, hz, lo, hi, lanes=True, tries=400, box=None):
+    def spot(self, hx, hz, lo, hi, lanes=True, tries=400, box=None, accept=None):
         """A free random spot whose centre lies at Chebyshev distance lo..hi from the origin (or, given
-        a box (x0, z0, x1, z1), anywhere inside it)."""
+        a box (x0, z0, x1, z1), anywhere inside it) and, given `accept`, for which accept(x, z) holds."""
         self.asked += 1
         for _ in range(tries):
             if box:
@@ -162,7 +185,7 @@ class Layout:
                 if max(abs(x), abs(z)) < lo:
                     continue
             r = self.rect(x, z, hx, hz)
-            if self.free(r, lanes):
+            if self.free(r, lanes) and (accept is None or accept(x, z)):
                 self.claim(r)
                 return x, z
         self.missed += 1
@@ -412,6 +435,17 @@ def wave_template(kind, size):
     return obj(f"wave_{kind}_{size}", oid="wave", children=children)
 
 
+@functools.lru_cache(maxsize=None)
+def prefab(name):
+    """The root of a generated template, for following template references in placed objects."""
+    makers = {"soldier": soldier_template, "paratrooper": paratrooper_template,
+              "watchtower": watchtower_template, "barrel": barrel_template}
+    if name in makers:
+        return makers[name]()
+    kind, size = name[len("wave_"):].rsplit("_", 1)
+    return wave_template(kind, int(size))
+
+
 def hash_seed(text):
     """A seed from text that does not depend on Python's per-run string hashing."""
     h = 2166136261
@@ -443,6 +477,7 @@ class Battlefield:
         self.rng = random.Random(hash_seed(f"{self.name}-{level}"))
         self.layout = Layout(self.rng)
         self.objects = []
+        self.sight = None  # set while clutter must keep the soldiers in sight
 
     def add(self, o):
         self.objects.append(o)
@@ -468,8 +503,15 @@ class Battlefield:
     def scatter(self, count, hx, hz, lo, hi, make, lanes=True):
         for i in range(count):
             s = self.layout.spot(hx, hz, lo, hi, lanes)
-            if s:
-                self.add(make(i, *s))
+            if not s:
+                continue
+            o = make(i, *s)
+            if self.sight:
+                boxes = sight.colliders(o, prefab)
+                if not self.sight.fits(boxes=boxes):
+                    continue  # it would hide a soldier from the gunship
+                self.sight.add(boxes=boxes)
+            self.add(o)
 
     # Shared props -------------------------------------------------------------------------------
 
@@ -745,6 +787,42 @@ BATTLEFIELDS = [DesertTown, Harbour, ForestBase, MountainOutpost]
 # ---------------------------------------------------------------- level table
 
 
+TOWER_TURNS = range(0, 90, 15)  # the turns a tower place may take
+
+
+def bringing(o):
+    """The soldiers' chests and the colliders a placed object brings onto the battlefield."""
+    return sight.soldier_chests(o, prefab), sight.colliders(o, prefab)
+
+
+class Placer:
+    """Reserves square spots on a level's layout for enemy objects. Given a sight (`view`), a spot is
+    taken only where what it brings fits: its soldiers aimable from the gunship, in clear sight of it,
+    and its colliders in front of no soldier placed before."""
+
+    def __init__(self, level, layout, view, standing):
+        self.level = level
+        self.layout = layout
+        self.view = view
+        if view:  # the objects `standing` (the landmarks) may hide soldiers too
+            view.add(boxes=[b for o in standing for b in sight.colliders(o, prefab)])
+
+    def spot(self, what, half, hi, lo, box=None, probe=None, turns=(0,)):
+        """(x, z) for `what`; probe(x, z, turn) gives (chests, colliders) of the object there, which
+        must fit at every one of `turns` (the turns it may be given afterwards)."""
+        accept = None
+        if self.view and probe:
+            accept = lambda x, z: all(self.view.fits(*probe(x, z, t)) for t in turns)  # noqa: E731
+        s = self.layout.spot(half, half, lo, hi, box=box, accept=accept)
+        if not s:
+            raise SystemExit(f"levelgen: level {self.level}: no room for {what}")
+        return s
+
+    def keep(self, brought):
+        if self.view:
+            self.view.add(*brought)
+
+
 def level_row(n):
     """Difficulty knobs of level n (1..40); everything rises with n."""
     t = (n - 1) / (LEVEL_COUNT - 1)
@@ -772,7 +850,6 @@ def level_row(n):
         "number_of_helis": (n + 2) // 14,
         "level_elements": first,
         "is_static": n % 5 == 0,
-        "close_in": n <= CLOSE_IN_LEVELS,
         "towers": 0 if n < 6 else 1 if n < 18 else 2 if n < 30 else 3,
         "wave_kinds": kinds,
     }
@@ -795,33 +872,49 @@ def environment(n, row):
     bf = BATTLEFIELDS[block](n, variant)
     bf.landmarks()
     lay = bf.layout
-    start = CLOSE_IN_START if row["close_in"] else PLAYER_START
-    box = CLOSE_IN_BOX if row["close_in"] else None
-    # Enemy places and wave spots are reserved before the clutter so they always find room.
+    start, box, rifle = battle_front(n)
+    # Enemy places and wave spots are reserved before the clutter so they always find room; with
+    # `rifle`, each must also keep its soldiers aimable from the gunship, and the clutter that follows
+    # is left out where it would hide one.
+    view = sight.Sight(start[0], RIFLE_REACH - REACH_MARGIN, GUNSHIP_ATTITUDE, AIM_PITCH) if rifle else None
+    place = Placer(n, lay, view, bf.objects)
+
+    def wave_at(k, kind, size, x, z):
+        face = math.degrees(math.atan2(start[0][0] - x, start[0][2] - z))
+        return obj(f"wave_{k}", (x, 0, z), (0, round(face), 0), oid=f"wave_{k}", active=False,
+                   template=wave_name(kind, size))
+
     waves = []
     for k, (kind, size) in enumerate(row["wave_kinds"]):
         half = 9.5 if kind == "tower" else 6.5
-        s = lay.spot(half, half, 6, ZONE - half + 2, box=box)
-        if not s:
-            raise SystemExit(f"levelgen: level {n}: no room for wave {k} ({kind} {size})")
-        x, z = s
-        face = math.degrees(math.atan2(start[0][0] - x, start[0][2] - z))
-        waves.append(obj(f"wave_{k}", (x, 0, z), (0, round(face), 0), oid=f"wave_{k}", active=False,
-                         template=wave_name(kind, size)))
+        make = functools.partial(wave_at, k, kind, size)
+        x, z = place.spot(f"wave {k} ({kind} {size})", half, ZONE - half + 2, lo=6, box=box,
+                          probe=lambda x, z, _: bringing(make(x, z)))
+        waves.append(make(x, z))
+        place.keep(bringing(waves[-1]))
+
+    def soldier_on(x, z, _=None):
+        return [(num(x), sight.CHEST, num(z))], []  # judged as written, rounded
+
     enemy_pos = []
     for i in range(max(8, len(row["level_elements"]) + 2)):
-        s = lay.spot(0.8, 0.8, 4, ZONE - 3, box=box)
-        if not s:
-            raise SystemExit(f"levelgen: level {n}: no room for enemy position {i}")
-        enemy_pos.append(obj(f"enemy_pos_{i}", (s[0], 0, s[1]), (0, bf.rng.randrange(0, 360, 5), 0),
-                             oid=f"enemy_pos_{i}"))
+        x, z = place.spot(f"enemy position {i}", 0.8, ZONE - 3, lo=4, box=box, probe=soldier_on)
+        enemy_pos.append(obj(f"enemy_pos_{i}", (x, 0, z), (0, bf.rng.randrange(0, 360, 5), 0), oid=f"enemy_pos_{i}"))
+        place.keep(soldier_on(x, z))
+
+    # A level's towers may stand on any of the three places, turned as the place is.
+    def tower_at(x, z, ry):
+        return bringing(obj("tower", (x, 0, z), (0, ry, 0), template="watchtower"))
+
     tower_pos = []
     for i in range(3):
-        s = lay.spot(2.2, 2.2, 14, ZONE - 4)
-        if not s:
-            raise SystemExit(f"levelgen: level {n}: no room for tower position {i}")
-        tower_pos.append(obj(f"tower_pos_{i}", (s[0], 0, s[1]), (0, bf.rng.randrange(0, 90, 15), 0),
-                             oid=f"tower_pos_{i}"))
+        x, z = place.spot(f"tower position {i}", 2.2, ZONE - 4, lo=14, probe=tower_at if row["towers"] else None,
+                          turns=TOWER_TURNS)
+        ry = bf.rng.choice(TOWER_TURNS)
+        tower_pos.append(obj(f"tower_pos_{i}", (x, 0, z), (0, ry, 0), oid=f"tower_pos_{i}"))
+        if row["towers"]:
+            place.keep(tower_at(x, z, ry))
+    bf.sight = view
     bf.clutter()
 
     s, (fog_lo, fog_hi), no_fog = bf.look()
@@ -907,7 +1000,7 @@ def build_all():
             "number_of_helis": row["number_of_helis"],
             "level_elements": row["level_elements"],
             "is_static": row["is_static"],
-            "player_start": (CLOSE_IN_START if row["close_in"] else PLAYER_START)[0],
+            "player_start": battle_front(n)[0][0],
             "should_not_fog": bf.look()[2],
             "towers": row["towers"],
             "waves": [wave_name(k, s) for k, s in row["wave_kinds"]],

@@ -10,6 +10,10 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import levelgen  # noqa: E402
+import sight  # noqa: E402
+
+RIFLE_RANGE = 50.0  # the starter automatic rifle's reach from the camera
+AIM_PITCH = 40.0  # how far the view turns up or down from the gunship's attitude
 
 
 def walk(o):
@@ -98,19 +102,23 @@ class Generated(unittest.TestCase):
                     for x0, z0, x1, z1 in levelgen.KEEP_CLEAR:
                         self.assertFalse(x0 < x < x1 and z0 < z < z1)
 
-    def test_close_in_levels_keep_every_enemy_within_rifle_reach_of_the_gunship(self):
-        reach = 50.0 - 4.5 - 1.0  # the rifle's range, less a wave's ring and the soldier's chest
-        for n in range(1, levelgen.CLOSE_IN_LEVELS + 1):
-            root = self.env(n)
-            ids = by_id(root)
-            eye = ids["player_start"]["position"]
-            start = component(root, "array_start_pos")
-            waves = component(root, "Wave_manager")
-            for r in start["array_enemy_pos"] + waves["wave"]:
-                p = ids[r["ref"]]["position"]
-                with self.subTest(level=n, marker=r["ref"]):
-                    self.assertLess(math.dist(eye, p), reach)
-        later = self.env(levelgen.CLOSE_IN_LEVELS + 1)
+    def test_first_mission_soldiers_are_within_rifle_reach_and_in_sight_of_the_gunship(self):
+        # Every soldier the first mission can field: on each enemy place, in each wave and, on levels
+        # with towers, on a tower at each tower place.
+        resolve = lambda name: self.files[f"templates/{name}.json"]["objects"][0]  # noqa: E731
+        for row in self.rows[:levelgen.MISSION_LEVELS]:
+            root = self.env(row["level"])
+            eye, chests, boxes = sight.battle_view(root, resolve, row["towers"] > 0)
+            places = len(component(root, "array_start_pos")["array_enemy_pos"])
+            wave_soldiers = sum(int(w.rsplit("_", 1)[1]) for w in row["waves"])
+            view = sight.Sight(eye, RIFLE_RANGE)  # the gunship is moved to its start, not turned
+            faults = [(c, round(math.dist(eye, c), 1), round(view.pitch(c)), any(b.cuts(eye, c) for b in boxes))
+                      for c in chests]
+            faults = [f for f in faults if f[1] > RIFLE_RANGE - 1.0 or abs(f[2]) > AIM_PITCH or f[3]]
+            with self.subTest(level=row["level"]):
+                self.assertEqual(len(chests), places + wave_soldiers + (6 if row["towers"] else 0))
+                self.assertEqual(faults, [], "(chest, distance, pitch, hidden) of soldiers out of reach")
+        later = self.env(levelgen.MISSION_LEVELS + 1)
         self.assertEqual(by_id(later)["player_start"]["position"], levelgen.PLAYER_START[0])
 
     def test_at_least_four_battlefields_with_their_own_look(self):
@@ -179,6 +187,38 @@ class Generated(unittest.TestCase):
             if name.startswith("templates/") and name != "templates/watchtower.json":
                 tags = {o.get("tag") for o in walk(doc["objects"][0])}
                 self.assertNotIn("wood", tags, name)
+
+
+class SightGeometry(unittest.TestCase):
+    # A unit box on a parent at (10, 0, 0) turned 90 degrees and stretched 2x along its own x: the
+    # collider spans x 9.5..10.5, y -0.5..0.5, z -3..-1 in the world.
+    PARENT = {"name": "p", "position": [10, 0, 0], "rotation": [0, 90, 0], "scale": [2, 1, 1], "children": [
+        {"name": "c", "position": [1, 0, 0], "components": [{"type": "BoxCollider"}]}]}
+
+    def test_a_segment_is_blocked_only_where_it_crosses_the_placed_box(self):
+        (box,) = sight.colliders(self.PARENT, None)
+        cases = [((10, 0, -10), (10, 0, 10), True), ((10.7, 0, -10), (10.7, 0, 10), False),
+                 ((0, 0, -2.9), (20, 0, -2.9), True), ((0, 0, -3.1), (20, 0, -3.1), False),
+                 ((10, 0, -10), (10, 0, -3.2), False), ((10, 5, -2), (10, 0.4, -2), True)]
+        for p0, p1, blocked in cases:
+            with self.subTest(p0=p0, p1=p1):
+                self.assertIs(box.cuts(p0, p1), blocked)
+
+    def test_soldiers_are_followed_through_templates_and_their_bodies_block_nothing(self):
+        tower = levelgen.prefab("watchtower")
+        placed = {"name": "t", "template": "watchtower", "position": [5, 0, 0], "rotation": [0, 90, 0]}
+        chests = sight.soldier_chests(placed, levelgen.prefab)
+        guards = [c for c in by_id(tower)["cabin"]["children"] if c.get("template") == "soldier"]
+        expected = [(5 + g["position"][2], 6.2 + sight.CHEST, -g["position"][0]) for g in guards]
+        for got, want in zip(chests, expected):
+            self.assertEqual([round(v, 6) for v in got], [round(v, 6) for v in want])
+        self.assertEqual(len(chests), 2)
+        self.assertEqual(len(sight.colliders(placed, levelgen.prefab)), 6)  # four legs, platform, cabin
+
+    def test_pitch_is_measured_from_the_eyes_attitude(self):
+        view = sight.Sight((0, 10, 0), 50, (20, 0, 0))
+        for point, pitch in [((0, 10, 10), 20.0), ((0, 0, 10), -25.0), ((10, 10, 0), 0.0)]:
+            self.assertAlmostEqual(view.pitch(point), pitch, places=6)
 
 
 if __name__ == "__main__":
