@@ -8,7 +8,6 @@
 #include "game/enemies/enemy_controller.h"
 #include "game/enemies/enemy_damage.h"
 #include "game/mission/game_manager.h"
-#include "game/player/aim_input.h"  // FPSController, which gun.h names
 #include "game/player/bullet_movers.h"
 #include "game/player/gun.h"
 #include "game/register_game_types.h"

@@ -6,9 +6,10 @@
 #include "engine/physics/physics_system.h"
 #include "game/hud/in_game_gui.h"
 #include "game/mission/game_manager.h"
-#include "game/player/aim_input.h"
 #include "game/player/golden_effect_controller.h"
 #include "game/player/gun.h"
+#include "game/player/gun_handdle.h"
+#include "game/player/mouse_look.h"
 
 namespace game {
 

@@ -17,10 +17,12 @@
 #include "game/enemies/enemy_damage.h"
 #include "game/hud/in_game_gui.h"
 #include "game/mission/game_manager.h"
-#include "game/player/aim_input.h"
 #include "game/player/bullet_manager.h"
 #include "game/player/bullet_movers.h"
+#include "game/player/fps_controller.h"
 #include "game/player/golden_effect_controller.h"
+#include "game/player/look_helpers.h"
+#include "game/player/rotate.h"
 #include "game/profile/game_data.h"
 
 namespace game {
@@ -29,11 +31,9 @@ namespace {
 const engine::vec4 kRed{1, 0, 0, 1};
 const engine::vec4 kGreen{0, 1, 0, 1};
 constexpr float kJitter = 0.35f;
-
 engine::GameObject& root_of(engine::GameObject& obj) {
   return obj.transform().root().game_object();
 }
-
 // The object a hit counts against: the hit's root, except that a live enemy carried inside a bigger
 // object (a released wave still under the battlefield, a tower's cabin) stands for itself; otherwise
 // the battlefield would take the damage.
@@ -44,12 +44,10 @@ engine::GameObject& hit_root(engine::GameObject& obj) {
   }
   return root_of(obj);
 }
-
 struct centre_ray {
   engine::vec3 origin{0}, direction{0};
   std::optional<engine::RaycastHit> hit;
 };
-
 // The ray from the main camera's centre that both aiming and the crosshair use; empty without a
 // camera or physics.
 std::optional<centre_ray> cast_centre_ray(engine::World& w, float range) {
@@ -61,8 +59,6 @@ std::optional<centre_ray> cast_centre_ray(engine::World& w, float range) {
   return r;
 }
 }  // namespace
-
-// ---- start-up ----
 
 void Gun::awake() {
   positionTemp = transform().local_position();
@@ -142,8 +138,6 @@ void Gun::on_disable() {
   if (!is_rocket_launcher) set_shown(muzzle, false);
 }
 
-// ---- commands ----
-
 void Gun::SetActive(bool on) {
   Active = on;
   game_object().set_active(on);
@@ -211,8 +205,6 @@ engine::Routine Gun::fade_routine(float aValue, float aTime) {
     co_await engine::next_frame();
   }
 }
-
-// ---- firing ----
 
 void Gun::Shoot() {
   if (!Active || world().time().time <= timefire + FireRate || gunState != kReady || AmmoIn <= 0) return;
@@ -375,8 +367,6 @@ void Gun::eject_shell() {
   world().destroy(s, 5);
 }
 
-// ---- every frame ----
-
 void Gun::update() {
   colour_crosshair();
   if (out_of_rockets()) {
@@ -442,8 +432,6 @@ void Gun::set_crosshair_colour(const engine::ObjectRef& ref, engine::vec4 c) con
   if (!obj) return;
   for (auto* img : obj->get_components_in_children<engine::Image>(true)) img->color = c;
 }
-
-// ---- states ----
 
 void Gun::run_state() {
   switch (gunState) {
@@ -540,8 +528,6 @@ void Gun::state_reloading() {
   }
 }
 
-// ---- zoom ----
-
 void Gun::Zoom() {
   Zooming = !Zooming;
   if (Zooming) {
@@ -603,8 +589,6 @@ void Gun::spin_barrel(bool up) {
   lerper = held ? engine::move_towards(lerper, 1.f, 50 * dt) : engine::move_towards(lerper, 0.f, dt);
 }
 
-// ---- sway ----
-
 void Gun::fixed_update() {
   FPSController* m = motor();
   if (!Active || !m) return;
@@ -625,8 +609,6 @@ void Gun::fixed_update() {
   const engine::vec3 aim = rest + engine::vec3(m->rotationDif.x, m->rotationDif.y, 7 * m->direction.x);
   transform().set_local_rotation(engine::slerp(transform().local_rotation(), engine::euler(aim), 3 * dt));
 }
-
-// ---- assault route hooks ----
 
 void Gun::run() {
   engine::Animator* a = anim_controller_.get();
@@ -658,8 +640,6 @@ void Gun::active_panel() {
     v->transform().set_local_position(temp_gun_view_original_pos);
   cross_fade(ShootPose, 1);
 }
-
-// ---- helpers ----
 
 engine::Camera* Gun::normal_camera() const {
   return engine::ComponentRef<engine::Camera>(NormalCamera).get();

@@ -1,28 +1,26 @@
 #pragma once
-// The player's weapon and the hand that holds the weapons. A gun fires by a ray from the screen centre:
-// what was hit and how hard is decided at that moment, then a visible bullet carries the damage there.
-// One component serves the bolt-action rifle, the automatic rifle (and rotary machine gun) and the
-// rocket launcher; flags tell them apart. The gun also runs its cooldown/bolt/reload states, drives the
-// zoom field of view, colours the crosshair, sways the model and keeps the clip indicator current.
+// The player's weapon. A gun fires by a ray from the screen centre: what was hit and how hard is
+// decided at that moment, then a visible bullet carries the damage there. One component serves the
+// bolt-action rifle, the automatic rifle (and rotary machine gun) and the rocket launcher; flags tell
+// them apart. The gun also runs its cooldown/bolt/reload states, drives the zoom field of view,
+// colours the crosshair, sways the model and keeps the clip indicator current.
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/component_ref.h"
-#include "engine/core/math.h"
 #include "engine/data/type_registry.h"
+#include "game/player/fps_controller.h"
 
 namespace engine {
 class Animation;
 class Animator;
 class Camera;
-class Image;
 }  // namespace engine
 
 namespace game {
 
 class InGameGUI;
-class FPSController;
 class enemy_damage;
 class rotate;
 
@@ -150,58 +148,6 @@ class Gun : public engine::Component {
   engine::ComponentRef<rotate> rot_;
   engine::ComponentRef<enemy_damage> enemy_damage_script_;
   engine::ComponentRef<engine::Animator> anim_controller_;
-};
-
-// Holds the player's guns, keeps one current and forwards the input layer's commands to it.
-class GunHanddle : public engine::Component {
- public:
-  engine::ObjectRef FPScamera;
-  std::vector<engine::ObjectRef> Guns;  // objects carrying a Gun
-  int GunIndex = 0;
-  int temp = 0;
-  bool once_sniper = true, once_rpg = true;
-
-  void start();
-  void Shoot();
-  void Zoom();
-  void Reload();
-  void ZoomAdjust(int plus);
-  void SwitchGun(int index);
-  void SwitchGun() { next_gun(); }
-  void next_gun();
-  void HoldBreath(int v);
-  void hide_gun();
-  void Hide() {}
-
-  Gun* CurrentGun() const { return current_.get(); }
-  Gun* gun(int i) const;
-  int gun_count() const { return int(Guns.size()); }
-
-  static void describe(engine::TypeInfo<GunHanddle>& t);
-
- private:
-  engine::ComponentRef<Gun> current_;
-};
-
-// The clip indicator: one icon per cartridge ready.
-class clip_size_manager : public engine::Component {
- public:
-  std::vector<engine::ObjectRef> bullets;
-  engine::ObjectRef fired_bullet_anim;
-  int last_time_bullets = 0;
-
-  void start();
-  void set_bullet_active(int numbers);
-  static void describe(engine::TypeInfo<clip_size_manager>& t);
-};
-
-// Spins its object about one axis (the machine gun's barrel).
-class rotate : public engine::Component {
- public:
-  std::string rotate_along = "y";
-  float speed = 10;
-  void update();
-  static void describe(engine::TypeInfo<rotate>& t);
 };
 
 }  // namespace game

@@ -1,14 +1,13 @@
+#include "game/player/gun_handdle.h"
+
 #include "engine/core/world.h"
-#include "engine/prefs/pref_store.h"
 #include "engine/render/render_components.h"
 #include "game/common/component_calls.h"
-#include "game/player/aim_input.h"
+#include "game/player/fps_controller.h"
 #include "game/player/gun.h"
 #include "game/profile/game_data.h"
 
 namespace game {
-
-// ---- GunHanddle ----
 
 void GunHanddle::start() {
   if (Guns.empty())
@@ -107,55 +106,6 @@ void GunHanddle::describe(engine::TypeInfo<GunHanddle>& t) {
       .operation("HoldBreath", &H::HoldBreath)
       .operation("hide_gun", &H::hide_gun)
       .operation("Hide", &H::Hide);
-}
-
-// ---- clip_size_manager ----
-
-void clip_size_manager::start() {
-  const int size = game_data::get_Instance(world())->ist_clip_size;
-  last_time_bullets = size;
-  set_bullet_active(size);
-}
-
-void clip_size_manager::set_bullet_active(int numbers) {
-  if (numbers < last_time_bullets)
-    if (engine::GameObject* a = fired_bullet_anim.get()) a->set_active(true);
-  for (size_t i = 1; i < bullets.size(); ++i)
-    if (engine::GameObject* icon = bullets[i].get()) icon->set_active(numbers >= int(i));
-}
-
-void clip_size_manager::describe(engine::TypeInfo<clip_size_manager>& t) {
-  using C = clip_size_manager;
-  t.field("bullets", &C::bullets)
-      .field("fired_bullet_anim", &C::fired_bullet_anim)
-      .field("last_time_bullets", &C::last_time_bullets)
-      .operation("set_bullet_active", &C::set_bullet_active);
-}
-
-// ---- rotate ----
-
-void rotate::update() {
-  const float dt = world().delta_time();
-  engine::vec3 e{0};
-  if (rotate_along == "y")
-    e.y = speed;
-  else if (rotate_along == "z")
-    e.z = speed;
-  else if (rotate_along == "x")
-    e.x = speed * dt;
-  else if (rotate_along == "-x")
-    e.x = -speed * dt;
-  else if (rotate_along == "-z")
-    e.z = -speed * dt;
-  else {
-    log("please! check your cordinate for rotating for " + game_object().name());
-    return;
-  }
-  transform().rotate(e);
-}
-
-void rotate::describe(engine::TypeInfo<rotate>& t) {
-  t.field("rotate_along", &rotate::rotate_along).field("speed", &rotate::speed);
 }
 
 }  // namespace game

@@ -10,7 +10,7 @@
 #include "game/enemies/enemy_controller.h"
 #include "game/enemies/enemy_damage.h"
 #include "game/hud/in_game_gui.h"
-#include "game/player/aim_input.h"
+#include "game/player/mouse_look.h"
 #include "game/register_game_types.h"
 #include "tests/support/world_fixture.h"
 

@@ -1,4 +1,5 @@
-#include "game/player/aim_input.h"
+#include "game/player/mouse_look.h"
+#include "game/player/radial_slider_zoom.h"
 
 #include <gtest/gtest.h>
 

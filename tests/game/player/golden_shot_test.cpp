@@ -7,7 +7,6 @@
 #include "engine/render/render_components.h"
 #include "game/enemies/enemy_controller.h"
 #include "game/mission/game_manager.h"
-#include "game/player/aim_input.h"
 #include "game/player/bullet_manager.h"
 #include "game/player/bullet_movers.h"
 #include "game/player/golden_effect_controller.h"

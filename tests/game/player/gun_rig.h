@@ -6,7 +6,6 @@
 
 #include "engine/anim/animation_components.h"
 #include "engine/core/world.h"
-#include "game/player/aim_input.h"  // FPSController, which gun.h names
 #include "game/player/bullet_movers.h"
 #include "game/player/gun.h"
 

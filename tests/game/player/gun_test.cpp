@@ -1,4 +1,5 @@
 #include "game/player/gun.h"
+#include "game/player/gun_handdle.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +8,8 @@
 #include "engine/physics/physics_components.h"
 #include "engine/render/render_components.h"
 #include "game/mission/game_manager.h"
-#include "game/player/aim_input.h"
 #include "game/player/bullet_movers.h"
+#include "game/player/fps_input_controller.h"
 #include "game/player/golden_effect_controller.h"
 #include "game/profile/game_data.h"
 #include "game/register_game_types.h"

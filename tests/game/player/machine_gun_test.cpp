@@ -8,9 +8,10 @@
 #include "engine/render/render_components.h"
 #include "engine/ui/widgets/ui_system.h"
 #include "game/mission/game_manager.h"
-#include "game/player/aim_input.h"
 #include "game/player/bullet_movers.h"
 #include "game/player/gun.h"
+#include "game/player/gun_handdle.h"
+#include "game/player/rotate.h"
 #include "game/register_game_types.h"
 #include "tests/support/world_fixture.h"
 

@@ -1,0 +1,31 @@
+#include "game/player/continous_clicked.h"
+
+#include "engine/core/world.h"
+#include "engine/ui/widgets/button.h"
+#include "game/player/fps_input_controller.h"
+
+namespace game {
+
+void continous_clicked::start() {
+  engine::GameObject* player = world().find_with_tag("Player");
+  if (!player) {
+    log("Player object is not found");
+    return;
+  }
+  controller_ = player->get_component<FPSInputController>();
+}
+
+void continous_clicked::update() {
+  auto* button = game_object().get_component<engine::Button>();
+  if (!button || !button->is_pressed()) return;
+  if (FPSInputController* c = controller_.get()) {
+    c->shoot_pressed();
+  } else if (!missing_logged_) {
+    log("FPSInputController.cs is not found on player");
+    missing_logged_ = true;
+  }
+}
+
+void continous_clicked::describe(engine::TypeInfo<continous_clicked>&) {}
+
+}  // namespace game

@@ -1,0 +1,112 @@
+#include "game/player/mouse_look.h"
+
+#include "engine/core/world.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/platform_system.h"
+#include "engine/render/render_components.h"
+#include "game/common/component_calls.h"
+#include "game/hud/in_game_gui.h"
+#include "game/player/look_helpers.h"
+
+namespace game {
+
+namespace {
+float main_fov(const engine::World& w) {
+  engine::Camera* cam = engine::Camera::main(w);
+  return cam ? cam->field_of_view : 60;
+}
+}  // namespace
+
+void MouseLook::start() {
+  y_min_limit = minimumY;
+  y_max_limit = maximumY;
+  minimumY = -40;
+  maximumY = 40;
+  if (engine::GameObject* hud = world().find_with_tag("ingamegui"))
+    gui_script_ = hud->get_component<InGameGUI>();
+  sensitivityX = sensitivityY = main_fov(world()) / 600;
+  update_hand_shake(world(), noiseX, noiseY, noisedeltaX, noisedeltaY);
+  follow_targets(9 * world().delta_time());
+}
+
+bool MouseLook::playing() const {
+  if (InGameGUI::Mode != 0) return false;
+  engine::Platform* p = engine::find_platform(world());
+  const bool phone = p && p->running() != engine::RunningPlatform::desktop;
+  return phone || touch_on_desktop;
+}
+
+void MouseLook::follow_targets(float turn_fraction) {
+  const float ts = world().time().time_scale;
+  rotationX += (rotationXtemp - rotationX) / 3 * ts;
+  rotationY += (rotationYtemp - rotationY) / 3 * ts;
+  rotationY = std::clamp(rotationY, minimumY, maximumY);
+  const engine::quat target = engine::euler(-rotationY, rotationX, 0);
+  transform().set_local_rotation(engine::slerp(transform().local_rotation(), target, turn_fraction));
+}
+
+void MouseLook::idle_look() {
+  update_hand_shake(world(), noiseX, noiseY, noisedeltaX, noisedeltaY);
+  const engine::Input& in = world().input();
+  rotationXtemp += in.axis("Mouse X") * sensitivityX + noisedeltaX;
+  rotationYtemp += in.axis("Mouse Y") * sensitivityY + noisedeltaY;
+  follow_targets(5 * world().delta_time());
+}
+
+void MouseLook::aim_with(const engine::Touch& t) {
+  sensitivityX = sensitivityY = main_fov(world()) / 600;
+  update_hand_shake(world(), noiseX, noiseY, noisedeltaX, noisedeltaY);
+  rotationXtemp += t.delta_position.x * sensitivityX * sensitivity + noisedeltaX;
+  rotationYtemp += t.delta_position.y * sensitivityY * sensitivity + noisedeltaY;
+  follow_targets(9 * world().delta_time());
+}
+
+void MouseLook::late_update() {
+  if (playing()) {
+    const auto& touches = world().input().touches();
+    if (touches.empty()) {
+      slider_finger_id = -1;
+      if (my_once_time_bool) idle_look();
+    } else {
+      my_once_time_bool = false;
+    }
+    const float half_width = screen_size(world()).x * 0.5f;
+    for (const engine::Touch& t : touches) {
+      if (t.finger_id == slider_finger_id_not_move) continue;
+      if (t.phase == engine::TouchPhase::began && slider_finger_id == -1 && t.position.x < half_width)
+        slider_finger_id = t.finger_id;
+      if (t.finger_id != slider_finger_id) continue;
+      if (t.phase == engine::TouchPhase::moved && axes == MouseXAndY) {
+        aim_with(t);
+        if (world().prefs().get_int("tut") == 1 && !once) {
+          once = true;
+          send_to_tag(world(), "tutorial", "Zoom_tut");
+        }
+      } else if (t.phase == engine::TouchPhase::ended || t.phase == engine::TouchPhase::canceled) {
+        slider_finger_id = -1;
+      }
+    }
+  }
+  rotationYtemp = std::clamp(rotationYtemp, y_min_limit, y_max_limit);
+}
+
+void MouseLook::describe(engine::TypeInfo<MouseLook>& t) {
+  using M = MouseLook;
+  t.field("axes", &M::axes)
+      .field("sensitivityX", &M::sensitivityX)
+      .field("sensitivityY", &M::sensitivityY)
+      .field("minimumY", &M::minimumY)
+      .field("maximumY", &M::maximumY)
+      .field("rotationX", &M::rotationX)
+      .field("rotationY", &M::rotationY)
+      .field("rotationXtemp", &M::rotationXtemp)
+      .field("rotationYtemp", &M::rotationYtemp)
+      .field("noiseX", &M::noiseX)
+      .field("noiseY", &M::noiseY)
+      .field("touch_on_desktop", &M::touch_on_desktop)
+      .operation("do_not_move", &M::do_not_move)
+      .operation("now_move", &M::now_move)
+      .operation("set_xtemp", &M::set_xtemp);
+}
+
+}  // namespace game
