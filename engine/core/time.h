@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 
 namespace engine {
@@ -17,9 +18,27 @@ struct Time {
   float time_scale = 1;
   uint64_t frame_count = 0;
   bool in_fixed_step = false;
+  // Frames per second over unscaled frame time, smoothed over about half a second so a text showing it
+  // is readable; 0 before the first frame.
+  float frames_per_second = 0;
+  // The frame rate the window loop holds to when vsync does not: 0 uncapped, -1 the program's choice
+  // (a --fps-cap flag wins over either).
+  int target_frame_rate = -1;
 
   // The step of whatever is running: the fixed step inside fixed_update, the frame step otherwise.
   float delta_time() const { return in_fixed_step ? fixed_delta_time : frame_delta; }
+
+  void measure_frame_rate(float unscaled_seconds) {
+    if (unscaled_seconds <= 0) return;
+    smoothed_frame_seconds_ = smoothed_frame_seconds_ <= 0
+                                  ? unscaled_seconds
+                                  : smoothed_frame_seconds_ + (unscaled_seconds - smoothed_frame_seconds_) *
+                                                                  std::min(1.0f, unscaled_seconds / 0.5f);
+    frames_per_second = 1.0f / smoothed_frame_seconds_;
+  }
+
+ private:
+  float smoothed_frame_seconds_ = 0;
 };
 
 }  // namespace engine
