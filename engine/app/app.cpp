@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/anim_system.h"
+#include "engine/app/data_check.h"
 #include "engine/register_engine_types.h"
 
 namespace engine {
@@ -49,10 +50,10 @@ App::~App() {
 }
 
 int App::check_data() {
-  DataLoader loader(registry_, options_.data_dir);
-  std::vector<std::string> problems = loader.check_all();
-  for (std::string& p : check_anim_data(options_.data_dir)) problems.push_back(std::move(p));
-  for (const std::string& p : problems) std::cerr << p << '\n';
+  const std::vector<std::string> problems =
+      check_data_folder(registry_, options_.data_dir, options_.scene.value_or(hooks_.first_scene));
+  // Problems quote names from the data: escaped, so none can forge a line.
+  for (const std::string& p : problems) std::cerr << escape_control(p) << '\n';
   if (problems.empty()) {
     std::cout << "data ok: " << options_.data_dir.string() << '\n';
     return 0;
@@ -106,7 +107,7 @@ int App::run() {
   try {
     scenes_->load_now(first);
   } catch (const DataError& e) {
-    log_.error(e.what());
+    for (const std::string& p : e.problems()) log_.error(p);
     return 1;
   }
 

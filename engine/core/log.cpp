@@ -15,7 +15,33 @@ void Log::remove_sink(int id) {
 }
 
 void Log::write(LogLevel level, std::string_view message) const {
-  for (const auto& e : sinks_) e.sink(level, message);
+  const std::string line = escape_control(message);
+  for (const auto& e : sinks_) e.sink(level, line);
+}
+
+std::string escape_control(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  auto hex = [&](unsigned char c) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    out += "\\x";
+    out += digits[c >> 4];
+    out += digits[c & 15];
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    if (c < 0x20 || c == 0x7F) {
+      hex(c);
+    } else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {  // U+0080..U+009F, e.g. CSI
+      hex(c);
+      hex(next);
+      ++i;
+    } else {
+      out.push_back(static_cast<char>(c));
+    }
+  }
+  return out;
 }
 
 LogCapture::LogCapture(Log& log) : log_(log) {

@@ -1,6 +1,8 @@
 #pragma once
 // The engine's log: one line per message, fanned out to pluggable sinks (stderr, a file, a test's
-// capture). The game's log lines are exact texts, so a sink receives the message unchanged.
+// capture). The game's log lines are exact texts, so a sink receives the message unchanged, except that
+// control characters are escaped: messages carry names from data files, and a newline or a terminal
+// escape in a name must not forge a line or reach the terminal.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -54,5 +56,9 @@ class LogCapture {
 LogSink stderr_sink();
 
 const char* to_string(LogLevel level);
+
+// `text` with every control character (C0, DEL, and C1 written as UTF-8) as \xNN, so it stays one
+// printable line; other bytes pass unchanged.
+std::string escape_control(std::string_view text);
 
 }  // namespace engine

@@ -335,11 +335,12 @@ void DataLoader::follow(const std::string& from, const TemplateUse& use, std::ve
   auto entry = template_entry(use.name);
   if (entry->missing) {
     const std::string rel = "templates/" + use.name + ".json";
-    out.push_back(at + "unknown template \"" + use.name + "\"" +
-                  (use.as_object ? " (no file " + rel + ")" : std::string()));
-    // Why it cannot be read, unless it simply is not there.
     const std::string& why = entry->file.errors.front();
-    if (why != rel + ": cannot read the file (no such file)") out.push_back(why);
+    if (why == rel + ": cannot read the file (no such file)")
+      out.push_back(at + "unknown template \"" + use.name + "\"" +
+                    (use.as_object ? " (no file " + rel + ")" : std::string()));
+    else
+      out.push_back(at + "template \"" + use.name + "\" cannot be loaded: " + why);
     return;
   }
   if (!entry->file.ok()) {
@@ -462,29 +463,31 @@ std::vector<GameObject*> DataLoader::build(World& world, const ParsedFile& f) co
   return roots;
 }
 
-std::vector<std::string> DataLoader::check_all() const {
+std::vector<std::string> DataLoader::list(DataKind kind, std::vector<std::string>& problems) const {
   namespace fs = std::filesystem;
+  const std::string folder = kind == DataKind::scene ? "scenes" : "templates";
+  const fs::path dir = data_dir_ / folder;
+  std::vector<std::string> names;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return names;
+  // Every entry named *.json is what the game would try to read, whatever kind of file it is.
+  for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().extension() == ".json")
+      names.push_back(it->path().lexically_relative(dir).replace_extension().generic_string());
+  if (ec) problems.push_back(folder + "/: cannot list the folder: " + ec.message());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> DataLoader::check_all() const {
   std::vector<std::string> problems;
   auto add = [&](const std::vector<std::string>& list) {
     for (const std::string& p : list)
       if (std::find(problems.begin(), problems.end(), p) == problems.end()) problems.push_back(p);
   };
-  auto scan = [&](const std::string& folder, DataKind kind) {
-    const fs::path dir = data_dir_ / folder;
-    std::error_code ec;
-    if (!fs::is_directory(dir, ec)) return;
-    // Every entry named *.json is what the game would try to read, whatever kind of file it is.
-    std::vector<std::string> names;
-    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-      if (it->path().extension() == ".json")
-        names.push_back(it->path().lexically_relative(dir).replace_extension().generic_string());
-    if (ec) add({folder + "/: cannot list the folder: " + ec.message()});
-    std::sort(names.begin(), names.end());
-    for (const auto& name : names)
+  for (DataKind kind : {DataKind::scene, DataKind::template_file})
+    for (const auto& name : list(kind, problems))
       add((kind == DataKind::scene ? parse_scene(name) : parse_template(name)).errors);
-  };
-  scan("scenes", DataKind::scene);
-  scan("templates", DataKind::template_file);
   return problems;
 }
 

@@ -62,6 +62,9 @@ class DataLoader {
   // Validates every scene and template under the data folder; returns every problem found, once each.
   // Files there that cannot be read as data (special files, links leading outside) are problems too.
   std::vector<std::string> check_all() const;
+  // The names of every file named *.json under scenes/ or templates/, sorted; a folder that cannot be
+  // listed adds a problem.
+  std::vector<std::string> list(DataKind kind, std::vector<std::string>& problems) const;
 
   // Writes live objects back in the scene format (a round trip loads to the same objects).
   nlohmann::json save(World& world, const std::vector<GameObject*>& roots) const;

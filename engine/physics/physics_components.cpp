@@ -185,6 +185,7 @@ void Rigidbody::describe(TypeInfo<Rigidbody>& t) {
       .field("freeze_rotation", &Rigidbody::freeze_rotation)
       .operation("set_kinematic", &Rigidbody::set_kinematic)
       .operation("wake_up", &Rigidbody::wake_up);
+  t.limit("mass", 0, 1e6).limit("drag", 0, 1e6).limit("angular_drag", 0, 1e6);
 }
 
 void Rigidbody::on_enable() {
