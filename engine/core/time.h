@@ -1,5 +1,5 @@
 #pragma once
-#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace engine {
@@ -28,17 +28,19 @@ struct Time {
   // The step of whatever is running: the fixed step inside fixed_update, the frame step otherwise.
   float delta_time() const { return in_fixed_step ? fixed_delta_time : frame_delta; }
 
+  // Frames over seconds, both fading with a half-second time constant: a long frame counts for its
+  // length, not more.
   void measure_frame_rate(float unscaled_seconds) {
     if (unscaled_seconds <= 0) return;
-    smoothed_frame_seconds_ = smoothed_frame_seconds_ <= 0
-                                  ? unscaled_seconds
-                                  : smoothed_frame_seconds_ + (unscaled_seconds - smoothed_frame_seconds_) *
-                                                                  std::min(1.0f, unscaled_seconds / 0.5f);
-    frames_per_second = 1.0f / smoothed_frame_seconds_;
+    const double fade = std::exp(-double(unscaled_seconds) / 0.5);
+    recent_frames_ = recent_frames_ * fade + 1;
+    recent_seconds_ = recent_seconds_ * fade + unscaled_seconds;
+    frames_per_second = float(recent_frames_ / recent_seconds_);
   }
 
  private:
-  float smoothed_frame_seconds_ = 0;
+  double recent_frames_ = 0;
+  double recent_seconds_ = 0;
 };
 
 }  // namespace engine
