@@ -35,6 +35,18 @@ Flag number_flag(const std::string& name, Check check, const char* want) {
           }};
 }
 
+constexpr long max_frames = 100'000'000;
+constexpr double max_seconds = 86400;  // a day of game time
+constexpr int max_level = 100;
+constexpr int max_weapon = 15;
+
+// A number within [lo, hi] (NaN is never within) into `member`, a T or an optional T.
+template <class T, class M>
+Flag bounded_flag(const std::string& name, M AppOptions::*member, T lo, T hi, const char* want) {
+  return number_flag<T>(
+      name, [member, lo, hi](AppOptions& o, T n) { return n >= lo && n <= hi && (o.*member = n, true); }, want);
+}
+
 Flag switch_flag(bool AppOptions::*member) {
   return {false, [member](AppOptions& o, const std::string&) -> std::optional<std::string> {
             o.*member = true;
@@ -66,25 +78,21 @@ const std::map<std::string, Flag>& flags() {
       {"--seed", number_flag<std::uint64_t>(
                      "--seed", [](AppOptions& o, std::uint64_t n) { return o.seed = n, true; },
                      "a non-negative integer")},
-      {"--fixed-dt",
-       number_flag<float>(
-           "--fixed-dt", [](AppOptions& o, float s) { return s > 0 && s <= 1 && (o.fixed_dt = s, true); },
-           "a frame time in seconds (0 < s <= 1)")},
-      {"--frames", number_flag<long>(
-                       "--frames", [](AppOptions& o, long n) { return n >= 0 && (o.frames = n, true); },
-                       "a non-negative frame count")},
-      {"--seconds", number_flag<double>(
-                        "--seconds", [](AppOptions& o, double s) { return s >= 0 && (o.seconds = s, true); },
-                        "a non-negative number of seconds")},
-      {"--level", number_flag<int>(
-                      "--level", [](AppOptions& o, int n) { return o.level = n, true; }, "an integer")},
-      {"--weapon", number_flag<int>(
-                       "--weapon", [](AppOptions& o, int n) { return o.weapon = n, true; }, "an integer")},
-      {"--screenshot-frame",
-       number_flag<long>(
-           "--screenshot-frame",
-           [](AppOptions& o, long n) { return n >= 0 && (o.screenshot_frame = n, true); },
-           "a non-negative frame number")},
+      // Every number has a range: a run must end, and a frame must advance time.
+      {"--fixed-dt", bounded_flag<float>("--fixed-dt", &AppOptions::fixed_dt, 1e-4f, 1.0f,
+                                         "a frame time from 0.0001 to 1 seconds")},
+      {"--frames", bounded_flag<long>("--frames", &AppOptions::frames, 1, max_frames,
+                                      "a frame count from 1 to 100000000")},
+      {"--seconds", bounded_flag<double>("--seconds", &AppOptions::seconds, 0.0, max_seconds,
+                                         "a number of seconds from 0 to 86400")},
+      {"--level", bounded_flag<int>("--level", &AppOptions::level, 1, max_level, "a level from 1 to 100")},
+      {"--weapon", bounded_flag<int>("--weapon", &AppOptions::weapon, 0, max_weapon, "a weapon from 0 to 15")},
+      {"--fps-cap",
+       number_flag<int>(
+           "--fps-cap", [](AppOptions& o, int n) { return n >= 0 && n <= 1000 && (o.fps_cap = n, true); },
+           "a frame rate from 0 (uncapped) to 1000")},
+      {"--screenshot-frame", bounded_flag<long>("--screenshot-frame", &AppOptions::screenshot_frame, 1, max_frames,
+                                                "a frame number from 1 to 100000000")},
       {"--scene",
        {true,
         [](AppOptions& o, const std::string& v) -> std::optional<std::string> {
@@ -134,6 +142,13 @@ ParseResult parse_options(const std::vector<std::string>& args, std::filesystem:
       return r;
     }
   }
+  // Requests that could never be met are refused before anything runs.
+  const AppOptions& o = r.options;
+  if (o.screenshot && o.headless && !o.check_data)
+    r.error = "--screenshot needs a window; headless runs draw nothing";
+  else if (o.screenshot && o.frames && o.screenshot_frame > *o.frames)
+    r.error = "--screenshot-frame " + std::to_string(o.screenshot_frame) + " comes after the last frame (--frames " +
+              std::to_string(*o.frames) + ")";
   return r;
 }
 
@@ -141,18 +156,19 @@ std::string usage_text() {
   return "usage: skymarksman [flags]\n"
          "  --headless               run without a window, with a fixed frame time\n"
          "  --fullscreen             open the window full screen\n"
+         "  --fps-cap N              windowed frame-rate cap without vsync (default 60, 0 uncapped)\n"
          "  --frames N               stop after N frames\n"
          "  --seconds S              stop after S seconds of game time\n"
          "  --fixed-dt S             headless frame time in seconds (default 1/60)\n"
          "  --seed N                 seed the random generator\n"
          "  --scene NAME             start in this scene instead of the boot scene\n"
          "  --level N                start the mission at level N\n"
-         "  --weapon N               use weapon N in the mission\n"
+         "  --weapon N               use weapon N in this run (the profile keeps the player's choice)\n"
          "  --autoplay               let the developer bot play the mission\n"
          "  --data DIR               read scenes and templates from DIR\n"
          "  --profile PATH           use this profile file\n"
          "  --log PATH               also write the log to PATH\n"
-         "  --screenshot PATH        save a PNG screenshot at --screenshot-frame N (default 1)\n"
+         "  --screenshot PATH        windowed: save a PNG screenshot at --screenshot-frame N (default 1)\n"
          "  --platform NAME          the platform the game is told it runs on (android, desktop, ios)\n"
          "  --check-data             check every scene and template, list all problems, exit\n"
          "  --development            start in the testing configuration\n";

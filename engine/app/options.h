@@ -27,6 +27,9 @@ struct AppOptions {
   std::optional<std::filesystem::path> screenshot;
   long screenshot_frame = 1;
   std::string platform = "android";  // the running platform the game is told
+  // Windowed frame-rate cap when vsync does not pace the frames; 0 uncapped. Unset: the game's setting,
+  // else 60.
+  std::optional<int> fps_cap;
 };
 
 struct ParseResult {

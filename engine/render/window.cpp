@@ -101,6 +101,26 @@ void Window::swap() {
   SDL_GL_SwapWindow(impl_->window.get());
 }
 
+Vsync Window::set_vsync(bool on) {
+  if (!on) {
+    SDL_GL_SetSwapInterval(0);
+    return Vsync::off;
+  }
+  if (SDL_GL_SetSwapInterval(-1) == 0) return Vsync::adaptive;
+  if (SDL_GL_SetSwapInterval(1) == 0) return Vsync::on;
+  return Vsync::off;
+}
+
+int Window::refresh_rate() const {
+  SDL_DisplayMode mode{};
+  if (SDL_GetWindowDisplayMode(impl_->window.get(), &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
+
+bool Window::hidden() const {
+  return (SDL_GetWindowFlags(impl_->window.get()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+}
+
 std::uint32_t Window::id() const {
   return SDL_GetWindowID(impl_->window.get());
 }

@@ -15,8 +15,10 @@ struct WindowDesc {
   glm::ivec2 size{1280, 720};
   bool resizable = true;
   bool fullscreen = false;  // desktop fullscreen at the display's resolution
-  bool vsync = false;       // off so frame time can be measured
+  bool vsync = false;       // off so frame time can be measured; the window loop turns it on
 };
+
+enum class Vsync { off, adaptive, on };
 
 class Window {
  public:
@@ -32,6 +34,13 @@ class Window {
   void set_title(const std::string& title);
   void set_fullscreen(bool on);
   void swap();
+  // Asks for adaptive vsync (a late frame is shown at once), then plain vsync; what the driver accepted.
+  // A driver may accept and still not wait (virtual displays): the caller measures.
+  Vsync set_vsync(bool on);
+  // The refresh rate of the window's display in Hz; 0 when the display does not say.
+  int refresh_rate() const;
+  // Minimised or hidden: nothing drawn is seen.
+  bool hidden() const;
   // Matches SDL events (windowID) to this window without exposing SDL types.
   std::uint32_t id() const;
 
