@@ -1,6 +1,6 @@
 #include "game/game_hooks.h"
 
-#include "game/devtools/autoplay.h"
+#include "game/devtools/autoplay_bot.h"
 #include "game/menus/menu_hooks.h"
 #include "game/mission/mission_hooks.h"
 #include "game/register_game_types.h"

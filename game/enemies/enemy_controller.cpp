@@ -1,12 +1,8 @@
 #include "game/enemies/enemy_controller.h"
 
-#include <algorithm>
-
 #include "engine/anim/animation_components.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_components.h"
-#include "engine/render/render_components.h"
-#include "game/common/component_calls.h"
 #include "game/common/shared_statics.h"
 #include "game/common/ui_access.h"
 #include "game/enemies/enemy_damage.h"
@@ -233,33 +229,6 @@ void enemy_controller::describe(engine::TypeInfo<enemy_controller>& t) {
       .operation("damage", &E::damage)
       .operation("start_shooting", &E::start_shooting)
       .operation("my_spawn_id", &E::my_spawn_id);
-}
-
-void health_bar_controller::change_health(int h) {
-  const float f = std::clamp(float(h) / 100.0f, 0.0f, 1.0f);
-  engine::GameObject* fg = fg_object.get();
-  if (!fg) return;
-  fg->transform().set_local_scale(engine::vec3(f, 1, 1));
-  fg->transform().set_local_position(engine::vec3(-1.5f * (1 - f), 0, 0));
-}
-
-void health_bar_controller::describe(engine::TypeInfo<health_bar_controller>& t) {
-  t.field("fg_object", &health_bar_controller::fg_object)
-      .operation("change_health", &health_bar_controller::change_health);
-}
-
-void enemy_damage_manager::damage_is(float amount) {
-  total_health -= amount;
-  if (total_health <= 0) world().destroy(game_object());
-}
-
-void enemy_damage_manager::describe(engine::TypeInfo<enemy_damage_manager>& t) {
-  t.field("total_health", &enemy_damage_manager::total_health)
-      .operation("damage_is", &enemy_damage_manager::damage_is);
-}
-
-void enemy_properties::describe(engine::TypeInfo<enemy_properties>& t) {
-  t.field("my_id", &enemy_properties::my_id).operation("my_spawn_id", &enemy_properties::my_spawn_id);
 }
 
 }  // namespace game

@@ -1,13 +1,12 @@
 #pragma once
 // The clip-list soldier: plays clips by index from a list, fires at the player while the mission is
-// played, may enter by parachute, and dies by itself (no ragdoll). Also the small health holders.
+// played, may enter by parachute, and dies by itself (no ragdoll).
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/component_ref.h"
 #include "engine/core/contact.h"
-#include "engine/core/math.h"
 #include "engine/data/type_registry.h"
 
 namespace engine {
@@ -71,30 +70,6 @@ class enemy_controller : public engine::Component {
   const std::string& clip(int index) const;
   engine::Rigidbody* body() const;
   bool fired_this_pass_ = false;
-};
-
-// The floating health bar of a clip-list soldier.
-class health_bar_controller : public engine::Component {
- public:
-  engine::ObjectRef fg_object;
-  void change_health(int h);
-  static void describe(engine::TypeInfo<health_bar_controller>& t);
-};
-
-// Anything that is simply destroyed when its health runs out.
-class enemy_damage_manager : public engine::Component {
- public:
-  float total_health = 100;
-  void damage_is(float amount);
-  static void describe(engine::TypeInfo<enemy_damage_manager>& t);
-};
-
-// Keeps the soldier's spawn index.
-class enemy_properties : public engine::Component {
- public:
-  int my_id = 0;
-  void my_spawn_id(int id) { my_id = id; }
-  static void describe(engine::TypeInfo<enemy_properties>& t);
 };
 
 }  // namespace game

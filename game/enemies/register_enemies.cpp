@@ -1,5 +1,8 @@
 #include "game/enemies/enemy_controller.h"
 #include "game/enemies/enemy_damage.h"
+#include "game/enemies/enemy_damage_manager.h"
+#include "game/enemies/enemy_properties.h"
+#include "game/enemies/health_bar_controller.h"
 #include "game/register_game_types.h"
 
 namespace game {

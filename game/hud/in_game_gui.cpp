@@ -8,7 +8,7 @@
 #include "game/common/menu_ui.h"
 #include "game/common/pref_defaults.h"
 #include "game/common/ui_access.h"
-#include "game/menus/main_menu.h"
+#include "game/menus/game_manager1.h"
 #include "game/mission/enemy_spawner.h"
 #include "game/mission/game_manager.h"
 #include "game/mission/game_starter.h"

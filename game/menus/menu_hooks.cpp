@@ -2,7 +2,7 @@
 
 #include "engine/app/app.h"
 #include "game/menus/app_requests.h"
-#include "game/menus/boot.h"
+#include "game/menus/preloadingscene.h"
 
 namespace game {
 

@@ -4,20 +4,16 @@
 #include "engine/prefs/pref_store.h"
 #include "game/common/component_calls.h"
 #include "game/common/menu_ui.h"
-#include "game/common/pref_defaults.h"
+#include "game/menus/guns.h"
 #include "game/profile/game_data.h"
 
 namespace game {
 
 using menu_ui::show;
 
-namespace {
-
 std::string unlocked_key(int weapon) {
   return "weapons_unlocked_" + std::to_string(weapon);
 }
-
-}  // namespace
 
 void weapon_selection::on_enable() {
   show_total_coins();
@@ -167,50 +163,6 @@ void weapon_selection::describe(engine::TypeInfo<weapon_selection>& t) {
       .operation("Hide_Banner", &w::Hide_Banner)
       .operation("rate_us_pressed", &w::rate_us_pressed)
       .operation("activate_weapon", &w::activate_weapon);
-}
-
-void guns::awake() {
-  weapon_string = std::to_string(this_weapon_no);
-  engine::PrefStore& p = world().prefs();
-  const std::string key = unlocked_key(this_weapon_no);
-  set_int_if_missing(p, key, 0);
-  if (this_weapon_no == 1) p.set_int(key, 1);
-}
-
-void guns::activate_lock_unlock() {
-  show(locked_obj, world().prefs().get_int("weapons_unlocked_" + weapon_string) == 0);
-}
-
-void guns::describe(engine::TypeInfo<guns>& t) {
-  t.field("this_weapon_no", &guns::this_weapon_no)
-      .field("locked_obj", &guns::locked_obj)
-      .field("weapon_string", &guns::weapon_string)
-      .operation("activate_lock_unlock", &guns::activate_lock_unlock);
-}
-
-void equip_weapon_buttons::refresh() {
-  weapon_no = game_data::get_Instance(world())->get_ist_weapon_no();
-  if (auto* page = game_object().get_component_in_parent<guns>()) my_weapon_no = page->this_weapon_no;
-  const bool equipped = weapon_no == my_weapon_no;
-  show(equiped_btn_obj, equipped);
-  show(equip_btn_obj, !equipped);
-  show(play_button, equipped);
-}
-
-void equip_weapon_buttons::btn_equip() {
-  if (auto* screen = world().find_object_of_type<weapon_selection>())
-    screen->game_object().send_message("set_game_data_values");
-  refresh();
-  menu_ui::click(world());
-}
-
-void equip_weapon_buttons::describe(engine::TypeInfo<equip_weapon_buttons>& t) {
-  t.field("equip_btn_obj", &equip_weapon_buttons::equip_btn_obj)
-      .field("equiped_btn_obj", &equip_weapon_buttons::equiped_btn_obj)
-      .field("play_button", &equip_weapon_buttons::play_button)
-      .field("my_weapon_no", &equip_weapon_buttons::my_weapon_no)
-      .field("weapon_no", &equip_weapon_buttons::weapon_no)
-      .operation("btn_equip", &equip_weapon_buttons::btn_equip);
 }
 
 }  // namespace game

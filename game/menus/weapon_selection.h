@@ -1,6 +1,5 @@
 #pragma once
-// The weapon screen: one page per weapon, paging, buying and equipping, and handing the chosen weapon
-// and its statistics to the mission.
+// The profile key that records whether weapon `weapon` is unlocked.
 #include <string>
 #include <vector>
 
@@ -9,6 +8,10 @@
 #include "engine/data/type_registry.h"
 
 namespace game {
+
+class guns;
+
+std::string unlocked_key(int weapon);
 
 class weapon_selection : public engine::Component {
  public:
@@ -49,35 +52,6 @@ class weapon_selection : public engine::Component {
 
  private:
   void show_page(int weapon, bool on);
-};
-
-// One weapon page: its number and whether it is still for sale.
-class guns : public engine::Component {
- public:
-  int this_weapon_no = 1;
-  engine::ObjectRef locked_obj;
-  std::string weapon_string;
-
-  void awake();
-  void on_enable() { activate_lock_unlock(); }
-  void activate_lock_unlock();
-
-  static void describe(engine::TypeInfo<guns>& t);
-};
-
-// The equip and play buttons of one weapon page.
-class equip_weapon_buttons : public engine::Component {
- public:
-  engine::ObjectRef equip_btn_obj, equiped_btn_obj, play_button;
-  int my_weapon_no = -1;
-  int weapon_no = 0;
-
-  void on_enable() { refresh(); }
-  void start() { refresh(); }
-  void btn_equip();
-  void refresh();
-
-  static void describe(engine::TypeInfo<equip_weapon_buttons>& t);
 };
 
 }  // namespace game

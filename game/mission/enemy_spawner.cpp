@@ -5,8 +5,8 @@
 #include "game/common/pref_defaults.h"
 #include "game/common/ui_access.h"
 #include "game/mission/array_start_pos.h"
+#include "game/mission/class_of_trans.h"
 #include "game/mission/game_manager.h"
-#include "game/mission/position_lists.h"
 
 namespace game {
 

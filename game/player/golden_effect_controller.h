@@ -6,13 +6,12 @@
 // move nor fire and the gunship holds still (the camera clears it when it is home).
 #include "engine/core/component.h"
 #include "engine/core/component_ref.h"
-#include "engine/core/math.h"
 #include "engine/data/type_registry.h"
 #include "game/common/shared_statics.h"
 
 namespace engine {
 class Animation;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -50,13 +49,6 @@ class golden_effect_controller : public engine::Component, public golden_effect_
   void finish();
   void deal_kill(engine::GameObject& target);
   void release_camera();
-};
-
-// Placed once in the mission scene: a new mission never starts inside a golden shot.
-class golden_bullet_setter : public engine::Component {
- public:
-  void start() { golden_effect_controller::is_golden_bullet = false; }
-  static void describe(engine::TypeInfo<golden_bullet_setter>&) {}
 };
 
 }  // namespace game

@@ -18,10 +18,10 @@
 #include "game/hud/in_game_gui.h"
 #include "game/mission/game_manager.h"
 #include "game/player/bullet_manager.h"
-#include "game/player/bullet_movers.h"
 #include "game/player/fps_controller.h"
 #include "game/player/golden_effect_controller.h"
 #include "game/player/look_helpers.h"
+#include "game/player/player_bullet_mover.h"
 #include "game/player/rotate.h"
 #include "game/profile/game_data.h"
 

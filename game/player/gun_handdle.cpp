@@ -1,6 +1,7 @@
 #include "game/player/gun_handdle.h"
 
 #include "engine/core/world.h"
+#include "engine/prefs/pref_store.h"
 #include "engine/render/render_components.h"
 #include "game/common/component_calls.h"
 #include "game/player/fps_controller.h"

@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/platform_system.h"
+#include "engine/prefs/pref_store.h"
 #include "engine/render/render_components.h"
 #include "game/common/component_calls.h"
 #include "game/hud/in_game_gui.h"

@@ -1,4 +1,5 @@
 #include "game/enemies/enemy_controller.h"
+#include "game/enemies/health_bar_controller.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/common/ui_access.h"
-#include "game/menus/main_menu.h"
+#include "game/menus/game_manager1.h"
+#include "game/menus/main_menu_1.h"
 #include "game/mission/game_manager.h"
 #include "game/profile/game_data.h"
 #include "tests/game/mission/mission_world.h"

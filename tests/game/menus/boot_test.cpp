@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/scene_manager.h"
-#include "game/menus/boot.h"
-#include "game/menus/loading.h"
-#include "game/menus/main_menu.h"
+#include "game/menus/fake_loading.h"
+#include "game/menus/infinite_object.h"
+#include "game/menus/main_menu_1.h"
+#include "game/menus/preloadingscene.h"
 #include "tests/game/menus/menu_test_support.h"
 
 namespace {

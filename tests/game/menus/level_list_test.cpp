@@ -2,8 +2,10 @@
 
 #include "engine/physics/physics_components.h"
 #include "engine/ui/widgets/canvas.h"
-#include "game/menus/level_list.h"
-#include "game/menus/main_menu.h"
+#include "game/menus/level_selection_locking.h"
+#include "game/menus/level_selection_scroll.h"
+#include "game/menus/main_menu_1.h"
+#include "game/menus/mission_sel_locking.h"
 #include "tests/game/menus/menu_test_support.h"
 
 namespace {

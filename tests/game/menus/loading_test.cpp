@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/menus/loading.h"
+#include "game/menus/loading_text.h"
 #include "tests/game/menus/menu_test_support.h"
 
 namespace {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "game/menus/app_requests.h"
-#include "game/menus/main_menu.h"
+#include "game/menus/game_manager1.h"
+#include "game/menus/main_menu_1.h"
+#include "game/menus/rate_us_panel.h"
 #include "game/mission/game_manager.h"
 #include "game/profile/game_data.h"
 #include "tests/game/menus/menu_test_support.h"

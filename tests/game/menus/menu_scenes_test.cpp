@@ -7,7 +7,7 @@
 
 #include "engine/data/scene_loader.h"
 #include "engine/ui/widgets/ui_system.h"
-#include "game/menus/main_menu.h"
+#include "game/menus/main_menu_1.h"
 #include "game/mission/game_manager.h"
 #include "game/profile/game_data.h"
 #include "game/register_game_types.h"

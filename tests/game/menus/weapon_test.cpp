@@ -2,9 +2,13 @@
 
 #include <map>
 
-#include "game/menus/loading.h"
+#include "game/menus/equip_weapon_buttons.h"
+#include "game/menus/guns.h"
+#include "game/menus/inventory.h"
+#include "game/menus/loading_text.h"
+#include "game/menus/store_item_open.h"
+#include "game/menus/weapon_grade.h"
 #include "game/menus/weapon_selection.h"
-#include "game/menus/weapon_upgrade.h"
 #include "game/profile/game_data.h"
 #include "tests/game/menus/menu_test_support.h"
 

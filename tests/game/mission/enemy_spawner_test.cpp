@@ -4,8 +4,8 @@
 
 #include "game/hud/in_game_gui.h"
 #include "game/mission/array_start_pos.h"
+#include "game/mission/class_of_trans.h"
 #include "game/mission/game_manager.h"
-#include "game/mission/position_lists.h"
 #include "tests/game/mission/mission_world.h"
 
 namespace {

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "game/mission/array_start_pos.h"
-#include "game/mission/env_finishers.h"
+#include "game/mission/auto_blocker_tag.h"
 #include "game/mission/env_start_meta.h"
 #include "game/mission/game_manager.h"
+#include "game/mission/sky_box_rotation.h"
 #include "tests/game/mission/mission_world.h"
 
 namespace {

@@ -1,6 +1,7 @@
-#include "game/player/bullet_movers.h"
+#include "game/player/player_bullet_mover.h"
+#include "game/player/simple_bullet_mover.h"
 
-#include "game/enemies/enemy_controller.h"
+#include "game/enemies/enemy_damage_manager.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 
 #include "engine/anim/animation_components.h"
 #include "engine/core/world.h"
-#include "game/player/bullet_movers.h"
 #include "game/player/gun.h"
+#include "game/player/player_bullet_mover.h"
 
 namespace game_test {
 

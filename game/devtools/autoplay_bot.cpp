@@ -1,4 +1,4 @@
-#include "game/devtools/autoplay.h"
+#include "game/devtools/autoplay_bot.h"
 
 #include <cmath>
 

@@ -3,7 +3,6 @@
 // the bullet flies to the aimed point and on arrival applies that damage and the surface's effect.
 // A rocket turns hits into explosions and hands area damage to the rocket blast controller.
 #include "engine/core/component.h"
-#include "engine/core/math.h"
 #include "engine/data/type_registry.h"
 
 namespace game {
@@ -38,21 +37,6 @@ class player_bullet_mover : public engine::Component {
   void damage_helicopter(engine::GameObject& hit, float amount);
   void hand_over_blast();
   void effect(const engine::ObjectRef& prefab);
-};
-
-// The plain targeted bullet: flies straight to its point and damages one target tagged "enemy".
-class simple_bullet_mover : public engine::Component {
- public:
-  float speed_of_bullet = 1000;
-  engine::vec3 final_target{0};
-  engine::ObjectRef final_gb;
-  float bullet_damage_value = 10;
-
-  void update();
-  void set_final_target(engine::vec3 v);
-  void set_final_gb(engine::ObjectRef g);
-
-  static void describe(engine::TypeInfo<simple_bullet_mover>& t);
 };
 
 }  // namespace game

@@ -1,39 +1,12 @@
 #pragma once
-// The mission choice and level list: which missions and levels are open, and the horizontal list that
-// scrolls itself to the newest open level and springs back at its ends.
+// The horizontal level list that scrolls itself to the newest open level and springs back at its ends.
 #include <optional>
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/math.h"
 #include "engine/data/type_registry.h"
 
 namespace game {
-
-class mission_sel_locking : public engine::Component {
- public:
-  std::vector<engine::ObjectRef> mission_locked;
-  std::vector<engine::ObjectRef> mission_unlocked;
-  int levels_unlocked = 1;
-  static inline int levels_in_mission = 20;
-
-  void on_enable();
-
-  static void describe(engine::TypeInfo<mission_sel_locking>& t);
-  static void reset_statics() { levels_in_mission = 20; }
-};
-
-class level_selection_locking : public engine::Component {
- public:
-  std::vector<engine::ObjectRef> unlocked_levels;  // index = level position in the mission
-  std::vector<engine::ObjectRef> locked_levels;
-  int levels_unlocked = 1;
-  int mission_selected = 0;
-
-  void on_enable();
-
-  static void describe(engine::TypeInfo<level_selection_locking>& t);
-};
 
 class levelSelection_Scroll : public engine::Component {
  public:

@@ -1,6 +1,5 @@
 #pragma once
-// The weapon upgrade panel: one row per statistic of a weapon with its bar, price and upgrade button,
-// the panel's coin display, and its tabs.
+// One row of the weapon upgrade panel: a statistic of a weapon with its bar, price and upgrade button.
 #include <string>
 #include <vector>
 
@@ -29,29 +28,6 @@ class inventory : public engine::Component {
   void show_step();
 
   static void describe(engine::TypeInfo<inventory>& t);
-};
-
-class weapon_grade : public engine::Component {
- public:
-  engine::ObjectRef coins_text;
-
-  void on_enable() { show_total_coins(); }
-  void show_total_coins();
-
-  static void describe(engine::TypeInfo<weapon_grade>& t);
-};
-
-class store_item_open : public engine::Component {
- public:
-  std::vector<engine::ObjectRef> items, items_upgrade, items_button;
-
-  void start() { open(1); }
-  void item_clicked(int no) { open(no); }
-
-  static void describe(engine::TypeInfo<store_item_open>& t);
-
- private:
-  void open(int k);
 };
 
 }  // namespace game

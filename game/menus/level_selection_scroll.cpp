@@ -1,84 +1,23 @@
-#include "game/menus/level_list.h"
+#include "game/menus/level_selection_scroll.h"
 
 #include <cmath>
-#include <string>
 
-#include "engine/anim/animation_components.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_components.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/widgets/canvas.h"
-#include "game/common/menu_ui.h"
-#include "game/menus/main_menu.h"
 
 namespace game {
 
-void mission_sel_locking::on_enable() {
-  levels_unlocked = world().prefs().get_int("levels_unlocked");
-  const int q = levels_in_mission ? levels_unlocked / levels_in_mission : 0;
-  for (int i = 0; i < 2; ++i) {
-    const bool open = i <= q;
-    if (size_t(i) < mission_unlocked.size()) menu_ui::show(mission_unlocked[size_t(i)], open);
-    if (size_t(i) < mission_locked.size()) menu_ui::show(mission_locked[size_t(i)], !open);
-    menu_ui::click(world());
-  }
-}
-
-void mission_sel_locking::describe(engine::TypeInfo<mission_sel_locking>& t) {
-  t.field("mission_locked", &mission_sel_locking::mission_locked)
-      .field("mission_unlocked", &mission_sel_locking::mission_unlocked)
-      .field("levels_unlocked", &mission_sel_locking::levels_unlocked);
-}
-
 namespace {
-
-void set_unlocked_flag(const engine::ObjectRef& level) {
-  if (engine::GameObject* o = level.get())
-    if (auto* a = o->get_component<engine::Animator>()) a->set_bool("unlocked", true);
-}
-
-}  // namespace
-
-void level_selection_locking::on_enable() {
-  const int L = world().prefs().get_int("levels_unlocked");
-  const int M = main_menu_1::mission_no;
-  const int N = mission_sel_locking::levels_in_mission;
-  levels_unlocked = L;
-  mission_selected = M;
-  const int q = N ? L / N : 0;
-  const int open = q == M ? L % N : M <= q ? L : 0;
-  // Each list holds one mission, so the newest open level sits at its position within the mission.
-  const int newest = L - M * N;
-  for (int i = 1; i <= N; ++i) {
-    if (size_t(i) < unlocked_levels.size()) {
-      menu_ui::show(unlocked_levels[size_t(i)], i <= open);
-      if (i <= open && newest >= 0 && size_t(newest) < unlocked_levels.size())
-        set_unlocked_flag(unlocked_levels[size_t(newest)]);
-    }
-    if (size_t(i) < locked_levels.size()) menu_ui::show(locked_levels[size_t(i)], open < i);
-  }
-  menu_ui::click(world());
-}
-
-void level_selection_locking::describe(engine::TypeInfo<level_selection_locking>& t) {
-  t.field("unlocked_levels", &level_selection_locking::unlocked_levels)
-      .field("locked_levels", &level_selection_locking::locked_levels)
-      .field("levels_unlocked", &level_selection_locking::levels_unlocked)
-      .field("mission_selected", &level_selection_locking::mission_selected);
-}
-
-namespace {
-
 engine::RectTransform* rect(const engine::ObjectRef& r) {
   engine::GameObject* o = r.get();
   return o ? o->get_component<engine::RectTransform>() : nullptr;
 }
-
 void remove_boxes(engine::World& world, engine::GameObject& o) {
   if (auto* rb = o.get_component<engine::Rigidbody2D>()) world.destroy(*rb);
   if (auto* box = o.get_component<engine::BoxCollider2D>()) world.destroy(*box);
 }
-
 }  // namespace
 
 engine::GameObject* levelSelection_Scroll::level(int number) const {

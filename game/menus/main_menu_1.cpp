@@ -1,4 +1,4 @@
-#include "game/menus/main_menu.h"
+#include "game/menus/main_menu_1.h"
 
 #include "engine/core/world.h"
 #include "engine/platform/platform_system.h"
@@ -6,6 +6,8 @@
 #include "game/common/menu_ui.h"
 #include "game/common/pref_defaults.h"
 #include "game/menus/app_requests.h"
+#include "game/menus/game_manager1.h"
+#include "game/menus/rate_us_panel.h"
 #include "game/mission/game_manager.h"
 #include "game/profile/game_data.h"
 
@@ -13,13 +15,7 @@ namespace game {
 
 using menu_ui::show;
 
-void GameManager1::reset_statics() {
-  music_volume = sound_volume = sensitivity_value = 0;
-  revive_ads = make_weapon_selection = false;
-}
-
 namespace {
-
 // The tick shown for a stored sensitivity (0, 1, 2) or volume (0, 0.2, 0.5).
 int sensitivity_step(float v) {
   return v <= 0 ? 0 : v <= 1 ? 1 : 2;
@@ -27,7 +23,6 @@ int sensitivity_step(float v) {
 int volume_step(float v) {
   return v <= 0 ? 0 : v <= 0.2f ? 1 : 2;
 }
-
 }  // namespace
 
 void main_menu_1::awake() {
@@ -345,43 +340,6 @@ void main_menu_1::describe(engine::TypeInfo<main_menu_1>& t) {
       .operation("quit", &m::quit)
       .operation("show_ads", &m::show_ads)
       .operation("Fb_open", &m::Fb_open);
-}
-
-void rate_us_panel::rate_us_pressed() {
-  app_requests::open_url(world(), rate_link);
-  is_rate_us = false;
-  world().prefs().set_int("rate_us_pressed", 1);
-  game_object().set_active(false);
-}
-
-void rate_us_panel::close_ingame_pressed() {
-  is_rate_us = false;
-  game_object().set_active(false);
-}
-
-void rate_us_panel::close_main_menu_pressed() {
-  app_requests::quit(world());
-}
-
-void rate_us_panel::describe(engine::TypeInfo<rate_us_panel>& t) {
-  t.field("rate_link", &rate_us_panel::rate_link)
-      .operation("rate_us_pressed", &rate_us_panel::rate_us_pressed)
-      .operation("rate_us_ingame_pressed", &rate_us_panel::rate_us_ingame_pressed)
-      .operation("close_ingame_pressed", &rate_us_panel::close_ingame_pressed)
-      .operation("close_main_menu_pressed", &rate_us_panel::close_main_menu_pressed);
-}
-
-void panel_switch::switch_panels() {
-  menu_ui::show_all(hide, false);
-  menu_ui::show_all(show, true);
-  if (click) menu_ui::click(world());
-}
-
-void panel_switch::describe(engine::TypeInfo<panel_switch>& t) {
-  t.field("show", &panel_switch::show)
-      .field("hide", &panel_switch::hide)
-      .field("click", &panel_switch::click)
-      .operation("switch_panels", &panel_switch::switch_panels);
 }
 
 }  // namespace game

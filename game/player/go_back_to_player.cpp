@@ -1,4 +1,4 @@
-#include "game/player/golden_go_back_to_player.h"
+#include "game/player/go_back_to_player.h"
 
 #include "engine/core/world.h"
 #include "game/player/golden_effect_controller.h"

@@ -11,18 +11,7 @@
 
 namespace game {
 
-// Settings shared with the mission scene; no behaviour of its own.
-class GameManager1 : public engine::Component {
- public:
-  static inline float music_volume = 0;
-  static inline float sound_volume = 0;
-  static inline float sensitivity_value = 0;
-  static inline bool revive_ads = false;
-  static inline bool make_weapon_selection = false;
-
-  static void describe(engine::TypeInfo<GameManager1>&) {}
-  static void reset_statics();
-};
+class rate_us_panel;
 
 class main_menu_1 : public engine::Component, public main_menu_1_statics {
  public:
@@ -90,35 +79,6 @@ class main_menu_1 : public engine::Component, public main_menu_1_statics {
   void pick_setting(const char* key, const std::array<float, 3>& steps, float& mirror,
                     const std::vector<engine::ObjectRef>& ticks, int n);
   void click();
-};
-
-// The rate-us popup.
-class rate_us_panel : public engine::Component {
- public:
-  std::string rate_link = "market://details?id=com.skymarksman.game";
-  static inline bool is_rate_us = false;
-
-  void on_enable() { is_rate_us = true; }
-  void rate_us_pressed();
-  void rate_us_ingame_pressed() { rate_us_pressed(); }
-  void close_ingame_pressed();
-  void close_main_menu_pressed();
-
-  static void describe(engine::TypeInfo<rate_us_panel>& t);
-  static void reset_statics() { is_rate_us = false; }
-};
-
-// Shows and hides a fixed set of panels in one step: the menu's "set active" wiring for buttons whose
-// panels have no handler of their own (a mission's level list, the way back to the mission choice).
-class panel_switch : public engine::Component {
- public:
-  std::vector<engine::ObjectRef> show;
-  std::vector<engine::ObjectRef> hide;
-  bool click = true;
-
-  void switch_panels();
-
-  static void describe(engine::TypeInfo<panel_switch>& t);
 };
 
 }  // namespace game

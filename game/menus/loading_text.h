@@ -1,32 +1,13 @@
 #pragma once
-// The two progress screens that hide scene changes: the boot bar, driven by time alone, and the loading
-// screen, driven by the real load progress, which holds at "99%" for 15 frames before letting go.
-#include <memory>
+// The loading screen, driven by the real load progress, which holds at "99%" for 15 frames before
+// letting go.
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/component_ref.h"
-#include "engine/core/routine.h"
 #include "engine/data/type_registry.h"
 
 namespace game {
-
-class preloadingscene;
-
-class fake_loading : public engine::Component {
- public:
-  float timeToLoad = 5.0f;
-  engine::ObjectRef buttonToLoad;
-  bool canRun = true;
-  float originalTime = 0;
-  engine::ComponentRef<preloadingscene> preloadingscene_script;
-
-  void on_enable();
-  void update();
-
-  static void describe(engine::TypeInfo<fake_loading>& t);
-};
 
 class loading_text : public engine::Component {
  public:

@@ -1,4 +1,4 @@
-#include "game/menus/weapon_upgrade.h"
+#include "game/menus/inventory.h"
 
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
@@ -62,34 +62,6 @@ void inventory::describe(engine::TypeInfo<inventory>& t) {
       .field("next_invent_no", &inventory::next_invent_no)
       .operation("upgrade_pressed", &inventory::upgrade_pressed)
       .operation("show_step", &inventory::show_step);
-}
-
-void weapon_grade::show_total_coins() {
-  menu_ui::set_text(coins_text, std::to_string(menu_ui::coins(world())));
-}
-
-void weapon_grade::describe(engine::TypeInfo<weapon_grade>& t) {
-  t.field("coins_text", &weapon_grade::coins_text)
-      .operation("show_total_coins", &weapon_grade::show_total_coins);
-}
-
-void store_item_open::open(int k) {
-  menu_ui::show_all(items, false);
-  menu_ui::show_all(items_button, false);
-  menu_ui::show_all(items_upgrade, false);
-  auto show_at = [k](const std::vector<engine::ObjectRef>& list) {
-    if (k >= 0 && size_t(k) < list.size()) menu_ui::show(list[size_t(k)], true);
-  };
-  show_at(items);
-  show_at(items_button);
-  show_at(items_upgrade);
-}
-
-void store_item_open::describe(engine::TypeInfo<store_item_open>& t) {
-  t.field("items", &store_item_open::items)
-      .field("items_upgrade", &store_item_open::items_upgrade)
-      .field("items_button", &store_item_open::items_button)
-      .operation("item_clicked", &store_item_open::item_clicked);
 }
 
 }  // namespace game

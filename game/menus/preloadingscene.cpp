@@ -1,4 +1,4 @@
-#include "game/menus/boot.h"
+#include "game/menus/preloadingscene.h"
 
 #include <nlohmann/json.hpp>
 
@@ -7,7 +7,7 @@
 #include "game/common/menu_ui.h"
 #include "game/common/pref_defaults.h"
 #include "game/common/ui_access.h"
-#include "game/menus/main_menu.h"
+#include "game/menus/main_menu_1.h"
 
 namespace game {
 
@@ -119,15 +119,6 @@ void preloadingscene::describe(engine::TypeInfo<preloadingscene>& t) {
       .operation("yes_consent", &preloadingscene::yes_consent)
       .operation("start_loading", &preloadingscene::start_loading)
       .operation("now_start", &preloadingscene::now_start);
-}
-
-void infinite_object::awake() {
-  if (!objCreated) {
-    world().keep_alive(game_object());
-    objCreated = true;
-  } else {
-    world().destroy(game_object());
-  }
 }
 
 }  // namespace game

@@ -1,0 +1,10 @@
+#include "game/menus/game_manager1.h"
+
+namespace game {
+
+void GameManager1::reset_statics() {
+  music_volume = sound_volume = sensitivity_value = 0;
+  revive_ads = make_weapon_selection = false;
+}
+
+}  // namespace game
