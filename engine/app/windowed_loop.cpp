@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/app/app.h"
+#include "engine/app/app_focus.h"
 #include "engine/app/frame_pacer.h"
 #include "engine/app/sdl_input.h"
 #include "engine/render/render_system.h"
@@ -45,12 +46,13 @@ struct EventResult {
   bool screenshot = false;
 };
 
-EventResult pump_events(const Window& window, Input& input) {
+EventResult pump_events(const Window& window, World& world, AppFocus& focus) {
   EventResult r;
   const glm::ivec2 size = window.size();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
-    feed_sdl_event(e, input, size);
+    feed_sdl_event(e, world.input(), size);
+    focus.feed(e, world);
     if (e.type == SDL_QUIT) r.quit = true;
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE &&
         e.window.windowID == window.id())
@@ -133,11 +135,12 @@ int run_windowed(App& app) {
 
   FrameClock clock;
   Pacing pacing(window, app.log());
+  AppFocus focus;
   float dt = 1.0f / 60.0f;  // the first frame has no previous one to measure from
   bool running = true;
   while (running) {
     app.world().input().begin_frame();
-    const EventResult events = pump_events(window, app.world().input());
+    const EventResult events = pump_events(window, app.world(), focus);
     if (events.quit) break;
     render->sync_screen_size();
     running = app.step_frame(dt);

@@ -2,8 +2,9 @@
 // Base of every engine and game component. Lifecycle hooks are not virtual: a component type simply
 // declares the ones it needs (awake, on_enable, start, fixed_update, update, late_update, on_disable,
 // on_destroy, on_trigger_enter/stay/exit(const Contact&), on_collision_enter/stay/exit(const Contact&),
-// on_scene_loaded(const std::string&)), and its TypeInfo records which exist, so the frame loop only
-// visits components that have work.
+// on_scene_loaded(const std::string&), on_application_focus(bool) when the window gains or loses focus,
+// on_application_pause(bool) when it is minimised or hidden and back), and its TypeInfo records which
+// exist, so the frame loop only visits components that have work.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -765,6 +765,14 @@ void World::notify_scene_loaded(const std::string& scene) {
     if (!c->destroyed_) c->type_->hooks().scene_loaded(*c, scene);
 }
 
+void World::notify_application(Hooks::AppFn Hooks::*hook, bool on) {
+  std::vector<Component*> list;  // a handler may create or destroy objects
+  for (Component* c : all_components_)
+    if (c->type_->hooks().*hook && !c->destroyed_ && c->owner_->active_in_hierarchy_) list.push_back(c);
+  for (Component* c : list)
+    if (!c->destroyed_) (c->type_->hooks().*hook)(*c, on);
+}
+
 // ---------------------------------------------------------------- the frame
 
 void World::run_hook(Hooks::Fn Hooks::*hook, std::vector<Component*>& list) {

@@ -146,6 +146,10 @@ class World {
   // Immediately removes every object that is not kept alive or a prototype (scene unload).
   void unload_scene_objects();
   void notify_scene_loaded(const std::string& scene);
+  // The window gained or lost focus, or was minimised / hidden and back: every component on an active
+  // object that declares on_application_focus / on_application_pause hears it.
+  void notify_application_focus(bool focused) { notify_application(&Hooks::application_focus, focused); }
+  void notify_application_pause(bool paused) { notify_application(&Hooks::application_pause, paused); }
   const std::unordered_map<std::string, ObjectRef>& templates() const { return templates_; }
   std::string template_name_of(const GameObject& root) const;
 
@@ -171,6 +175,7 @@ class World {
   static void assert_registered(const void* info, const char* type);
   Component* live_component(ObjectId obj, uint64_t serial) const;
   void run_hook(Hooks::Fn Hooks::*hook, std::vector<Component*>& list);
+  void notify_application(Hooks::AppFn Hooks::*hook, bool on);
   void fixed_steps();
   void start_pending();
   void run_routines();

@@ -31,6 +31,8 @@ struct Hooks {
   ContactFn trigger_enter = nullptr, trigger_stay = nullptr, trigger_exit = nullptr;
   ContactFn collision_enter = nullptr, collision_stay = nullptr, collision_exit = nullptr;
   void (*scene_loaded)(Component&, const std::string&) = nullptr;
+  using AppFn = void (*)(Component&, bool);
+  AppFn application_focus = nullptr, application_pause = nullptr;
 };
 
 // One operation callable by message name. The member function pointer is stored as bytes and called
@@ -212,6 +214,10 @@ TypeInfo<T>::TypeInfo(std::string name) : TypeInfoBase(std::move(name), typeid(T
 #undef SKY_CONTACT_HOOK
   if constexpr (requires(T & t, const std::string& s) { t.on_scene_loaded(s); })
     h.scene_loaded = [](Component& c, const std::string& s) { static_cast<T&>(c).on_scene_loaded(s); };
+  if constexpr (requires(T & t, bool b) { t.on_application_focus(b); })
+    h.application_focus = [](Component& c, bool b) { static_cast<T&>(c).on_application_focus(b); };
+  if constexpr (requires(T & t, bool b) { t.on_application_pause(b); })
+    h.application_pause = [](Component& c, bool b) { static_cast<T&>(c).on_application_pause(b); };
   if constexpr (requires { T::reset_statics(); }) reset_statics_ = &T::reset_statics;
 }
 
