@@ -1,9 +1,53 @@
-# Adds every listed subfolder that has a CMakeLists.txt, so subsystems can land one at a time.
+# Adds every listed subfolder; a listed folder without a CMakeLists.txt is a configure error, so a
+# subsystem cannot go missing from the build unnoticed.
 function(sky_add_subdirs)
   foreach(sub IN LISTS ARGN)
-    if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${sub}/CMakeLists.txt")
-      add_subdirectory(${sub})
+    if(NOT EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${sub}/CMakeLists.txt")
+      message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/${sub}: listed but has no CMakeLists.txt")
     endif()
+    add_subdirectory(${sub})
+  endforeach()
+endfunction()
+
+# One include root per top-level folder: ${SKY_INCLUDE_ROOT_<name>} holds only a link named <name> to
+# that folder, so "engine/core/world.h" keeps its spelling while a target that is given only the engine
+# root cannot include "game/..." or "tests/...". Nothing puts the repository root on an include path.
+function(sky_include_roots)
+  foreach(name IN LISTS ARGN)
+    set(root "${CMAKE_BINARY_DIR}/include_roots/${name}")
+    if(NOT IS_SYMLINK "${root}/${name}")
+      file(MAKE_DIRECTORY "${root}")
+      file(CREATE_LINK "${CMAKE_SOURCE_DIR}/${name}" "${root}/${name}" SYMBOLIC)
+    endif()
+    set(SKY_INCLUDE_ROOT_${name} "${root}" PARENT_SCOPE)
+  endforeach()
+endfunction()
+
+# The project's warnings, on one target.
+function(sky_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # A unity build includes each source into a generated one, so GCC takes a source's private types as
+    # a header's and warns about classes that use them.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+  if(SKY_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# sky_warnings on every compiled target defined under `dir`, so a new target cannot miss them.
+function(sky_warnings_in dir)
+  get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    if(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+      sky_warnings(${t})
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    sky_warnings_in("${sub}")
   endforeach()
 endfunction()
 
@@ -11,6 +55,7 @@ endfunction()
 function(sky_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  target_include_directories(${name} PRIVATE ${SKY_INCLUDE_ROOT_tests})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE SKY_TEST_DATA_DIR="${SKY_DATA_DIR}"
                                              SKY_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures")
@@ -21,6 +66,7 @@ endfunction()
 function(sky_bench name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${B_SOURCES})
+  target_include_directories(${name} PRIVATE ${SKY_INCLUDE_ROOT_bench})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
   target_compile_definitions(${name} PRIVATE SKY_TEST_DATA_DIR="${SKY_DATA_DIR}")
 endfunction()

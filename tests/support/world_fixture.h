@@ -1,57 +1,29 @@
 #pragma once
-// A world for tests: in-memory profile, log capture, fixed frame time, touch injection, and class-wide
-// fields reset before and after each test.
+// A world for tests of engine systems and the game: the core fixture plus the engine's component
+// types, an in-memory profile and, on request, the frame-loop systems (physics, navigation, UI...).
 #include <filesystem>
-#include <functional>
-#include <string>
+#include <memory>
 
 #include "engine/app/systems.h"
-#include "engine/core/log.h"
-#include "engine/core/scene_manager.h"
-#include "engine/core/world.h"
-#include "engine/data/scene_loader.h"
-#include "engine/data/type_registry.h"
 #include "engine/prefs/pref_store.h"
+#include "tests/support/core_fixture.h"
 
 namespace sky_test {
 
-using RegisterFn = std::function<void(engine::Registry&)>;
+// A base of WorldFixture so that the profile outlives the world that points at it.
+struct FixturePrefs {
+  engine::MemoryPrefStore prefs;
+};
 
-class WorldFixture {
+class WorldFixture : public FixturePrefs, public CoreFixture {
  public:
   explicit WorldFixture(const RegisterFn& register_types = {},
                         std::filesystem::path data_dir = SKY_TEST_DATA_DIR);
   ~WorldFixture();
 
-  engine::Registry registry;
-  engine::Log log;
-  engine::LogCapture capture{log};
-  engine::MemoryPrefStore prefs;
-  std::unique_ptr<engine::World> world_ptr;
-  engine::World& world;
-  engine::DataLoader loader;
-  engine::SceneManager scenes;
-  float frame_time = 1.f / 60.f;
-  // The engine's frame-loop systems (physics, navigation, UI...), headless; absent until installed.
+  // The engine's frame-loop systems, headless; absent until installed.
   std::unique_ptr<engine::EngineSystems> systems;
   engine::EngineSystems& install_systems(const engine::SystemOptions& options = {});
-
-  void step(int frames = 1);
-  // Steps until `seconds` of game time have passed (at least one frame).
-  void run_game_seconds(float seconds);
-  bool logged(const std::string& line) const { return capture.contains(line); }
-
-  // Touch injection: each call is one frame of input.
-  void touch_down(int finger, engine::vec2 pos);
-  void touch_move(int finger, engine::vec2 pos);
-  void touch_up(int finger, engine::vec2 pos);
-  void tap(engine::vec2 pos);
-
-  engine::GameObject& object(const std::string& name = "obj") { return world.create_object(name); }
-
- private:
-  // One frame whose input is what `feed` adds after the frame's begin.
-  void input_frame(const std::function<void(engine::Input&)>& feed);
 };
 
 }  // namespace sky_test

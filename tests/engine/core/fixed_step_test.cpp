@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "test_components.h"
-#include "tests/support/world_fixture.h"
+#include "tests/support/core_fixture.h"
 
 using namespace core_test;
 using Events = std::vector<std::string>;
@@ -40,7 +40,7 @@ void register_stepper(engine::Registry& r) {
 }
 
 struct FixedStep : ::testing::Test {
-  sky_test::WorldFixture f{register_stepper};
+  sky_test::CoreFixture f{register_stepper};
   engine::World& w = f.world;
 
   // A started Stepper whose trace starts empty.
@@ -126,7 +126,7 @@ TEST(FixedStepCarry, RemainderCarriesOverToLaterFrames) {
       {0.02f, 0.5f, {0, 1, 0, 1}},      {0.1f, 0.3f, {1, 2, 1, 2, 1}},
   };
   for (const CarryCase& c : cases) {
-    sky_test::WorldFixture f{register_stepper};
+    sky_test::CoreFixture f{register_stepper};
     auto& s = f.object().add_component<Stepper>();
     f.world.set_time_scale(0);
     f.step();  // starts s without passing game time, so the accumulator starts empty

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "test_components.h"
-#include "tests/support/world_fixture.h"
+#include "tests/support/core_fixture.h"
 
 using namespace core_test;
 using Events = std::vector<std::string>;
@@ -9,7 +9,7 @@ using Events = std::vector<std::string>;
 namespace {
 
 struct Lifecycle : ::testing::Test {
-  sky_test::WorldFixture f{register_types};
+  sky_test::CoreFixture f{register_types};
   engine::World& w = f.world;
 };
 

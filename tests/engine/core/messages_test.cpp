@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "test_components.h"
-#include "tests/support/world_fixture.h"
+#include "tests/support/core_fixture.h"
 
 using namespace core_test;
 using engine::Value;
@@ -9,7 +9,7 @@ using engine::Value;
 namespace {
 
 struct Messages : ::testing::Test {
-  sky_test::WorldFixture f{register_types};
+  sky_test::CoreFixture f{register_types};
   engine::World& w = f.world;
 };
 

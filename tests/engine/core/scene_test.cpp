@@ -5,7 +5,7 @@
 #include <random>
 
 #include "test_components.h"
-#include "tests/support/world_fixture.h"
+#include "tests/support/core_fixture.h"
 
 using namespace core_test;
 using nlohmann::json;
@@ -15,7 +15,7 @@ namespace {
 const std::filesystem::path kData = std::filesystem::path(SKY_TEST_FIXTURES) / "data";
 
 struct Scenes : ::testing::Test {
-  sky_test::WorldFixture f{register_types, kData};
+  sky_test::CoreFixture f{register_types, kData};
   engine::World& w = f.world;
 };
 
@@ -123,7 +123,7 @@ TEST_F(Scenes, LoadSaveLoadRoundTripComparesEqual) {
   const json first = f.loader.save(w, w.roots());
   engine::ParsedFile again = f.loader.parse_text("saved.json", first.dump(), engine::DataKind::scene);
   ASSERT_TRUE(again.ok()) << again.errors[0];
-  sky_test::WorldFixture g{register_types, kData};
+  sky_test::CoreFixture g{register_types, kData};
   g.loader.build(g.world, again);
   const json second = g.loader.save(g.world, g.world.roots());
   EXPECT_TRUE(near_equal(first, second)) << first.dump(1) << "\n----\n" << second.dump(1);
@@ -166,7 +166,7 @@ TEST_F(Scenes, EveryMalformedFileNamesFilePathAndExpectation) {
 }
 
 TEST(CheckData, ListsEveryProblemOfEveryFile) {
-  sky_test::WorldFixture f{register_types, std::filesystem::path(SKY_TEST_FIXTURES) / "bad_data"};
+  sky_test::CoreFixture f{register_types, std::filesystem::path(SKY_TEST_FIXTURES) / "bad_data"};
   const auto problems = f.loader.check_all();
   ASSERT_EQ(problems.size(), 4u);
   EXPECT_EQ(problems[0],
@@ -182,7 +182,7 @@ TEST(CheckData, ListsEveryProblemOfEveryFile) {
 
 // A seeded mutation fuzzer: damaged variants of a valid scene must be refused or built, never crash.
 TEST(LoaderFuzz, MutatedScenesNeverCrash) {
-  sky_test::WorldFixture f{register_types, kData};
+  sky_test::CoreFixture f{register_types, kData};
   std::ifstream in(kData / "scenes" / "first.json");
   const std::string seed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::mt19937 rng(12345);

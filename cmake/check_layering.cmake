@@ -1,0 +1,27 @@
+# The include rules of the engine, checked on every build that touches engine sources and by ctest:
+#   - engine code never includes game, test, bench or tool code, nor climbs out with "../";
+#   - engine/core and engine/data (engine_core) include no other engine module.
+# Run as: cmake -DROOT=<repository> [-DSTAMP=<file to touch on success>] -P check_layering.cmake
+file(GLOB_RECURSE files "${ROOT}/engine/*.h" "${ROOT}/engine/*.hpp" "${ROOT}/engine/*.cpp")
+set(problems "")
+foreach(f IN LISTS files)
+  file(RELATIVE_PATH rel "${ROOT}" "${f}")
+  file(STRINGS "${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+  foreach(line IN LISTS lines)
+    if(NOT line MATCHES "#[ \t]*include[ \t]*[\"<]([^\">]+)[\">]")
+      continue()
+    endif()
+    set(inc "${CMAKE_MATCH_1}")
+    if(inc MATCHES "^(game|tests|bench|tools)/" OR inc MATCHES "(^|/)\\.\\./")
+      string(APPEND problems "  ${rel}: engine code includes \"${inc}\"\n")
+    elseif(rel MATCHES "^engine/(core|data)/" AND inc MATCHES "^engine/" AND NOT inc MATCHES "^engine/(core|data)/")
+      string(APPEND problems "  ${rel}: engine_core includes another engine module, \"${inc}\"\n")
+    endif()
+  endforeach()
+endforeach()
+if(problems)
+  message(FATAL_ERROR "include layering broken:\n${problems}")
+endif()
+if(STAMP)
+  file(TOUCH "${STAMP}")
+endif()
