@@ -1,5 +1,7 @@
 #include "game/enemies/enemy_properties.h"
 
+#include "engine/core/world.h"
+
 namespace game {
 
 void enemy_properties::describe(engine::TypeInfo<enemy_properties>& t) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/world.h"
+
 namespace game {
 
 void health_bar_controller::change_health(int h) {

@@ -1,5 +1,7 @@
 #include "game/menus/game_manager1.h"
 
+#include "engine/core/world.h"
+
 namespace game {
 
 void GameManager1::reset_statics() {

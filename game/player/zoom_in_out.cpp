@@ -1,5 +1,6 @@
 #include "game/player/zoom_in_out.h"
 
+#include "engine/core/world.h"
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/graphics.h"
 #include "game/player/gun.h"
