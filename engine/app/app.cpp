@@ -1,6 +1,8 @@
 #include "engine/app/app.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 
@@ -34,7 +36,8 @@ App::App(AppOptions options, GameHooks hooks) : options_(std::move(options)), ho
         file->flush();
       });
     } else {
-      log_.error("cannot open log file " + options_.log_file->string());
+      log_.error("cannot open log file " + options_.log_file->string() + ": " + std::strerror(errno));
+      log_file_failed_ = true;
     }
   }
   register_engine_types(registry_);
@@ -50,8 +53,10 @@ App::~App() {
 }
 
 int App::check_data() {
-  const std::vector<std::string> problems =
+  std::vector<std::string> problems =
       check_data_folder(registry_, options_.data_dir, options_.scene.value_or(hooks_.first_scene));
+  if (hooks_.check_data)
+    for (std::string& p : hooks_.check_data(registry_, options_.data_dir)) problems.push_back(std::move(p));
   // Problems quote names from the data: escaped, so none can forge a line.
   for (const std::string& p : problems) std::cerr << escape_control(p) << '\n';
   if (problems.empty()) {
@@ -87,9 +92,15 @@ int App::run_headless() {
 }
 
 int App::run() {
+  if (log_file_failed_) return 2;
   if (options_.check_data) return check_data();
 
-  prefs_ = open_pref_store(options_.profile.value_or(default_profile_path()), log_);
+  const std::filesystem::path profile = options_.profile.value_or(default_profile_path());
+  if (auto why = profile_path_problem(profile)) {
+    log_.error("profile: cannot use " + profile.string() + " as the profile: " + *why);
+    return 2;
+  }
+  prefs_ = std::make_unique<SessionPrefStore>(open_pref_store(profile, log_));
   world_ = std::make_unique<World>(registry_, log_);
   if (options_.seed) world_->random().seed(*options_.seed);
   world_->set_prefs(prefs_.get());

@@ -1,9 +1,11 @@
 #pragma once
 // The program: owns the log, registry, profile store, world, scene loading and engine systems, and runs
 // the frame loop headless (fixed frame time) or in a window. The game plugs in through GameHooks.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/app/options.h"
 #include "engine/app/systems.h"
@@ -38,6 +40,8 @@ struct GameHooks {
   // Each frame after the world's frame (the autoplay bot, for instance).
   std::function<void(App&)> after_frame;
   std::function<void(App&, RunSummary&)> fill_summary;
+  // --check-data: the game's own checks over the registry and the data folder, as problem lines.
+  std::function<std::vector<std::string>(const Registry&, const std::filesystem::path&)> check_data;
 };
 
 class App {
@@ -55,7 +59,7 @@ class App {
   World& world() { return *world_; }
   SceneManager& scenes() { return *scenes_; }
   EngineSystems& systems() { return *systems_; }
-  PrefStore& prefs() { return *prefs_; }
+  SessionPrefStore& prefs() { return *prefs_; }
 
   // One whole frame of `dt` seconds after input has been fed; false once the program should stop.
   bool step_frame(float dt);
@@ -72,12 +76,13 @@ class App {
   GameHooks hooks_;
   Log log_;
   Registry registry_;
-  std::unique_ptr<PrefStore> prefs_;
+  std::unique_ptr<SessionPrefStore> prefs_;
   std::unique_ptr<World> world_;
   std::unique_ptr<DataLoader> loader_;
   std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<EngineSystems> systems_;
   bool quit_ = false;
+  bool log_file_failed_ = false;  // --log could not be opened: the run stops before it starts
   long frames_ = 0;
 };
 

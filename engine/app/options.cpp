@@ -44,7 +44,8 @@ constexpr int max_weapon = 15;
 template <class T, class M>
 Flag bounded_flag(const std::string& name, M AppOptions::*member, T lo, T hi, const char* want) {
   return number_flag<T>(
-      name, [member, lo, hi](AppOptions& o, T n) { return n >= lo && n <= hi && (o.*member = n, true); }, want);
+      name, [member, lo, hi](AppOptions& o, T n) { return n >= lo && n <= hi && (o.*member = n, true); },
+      want);
 }
 
 Flag switch_flag(bool AppOptions::*member) {
@@ -86,13 +87,14 @@ const std::map<std::string, Flag>& flags() {
       {"--seconds", bounded_flag<double>("--seconds", &AppOptions::seconds, 0.0, max_seconds,
                                          "a number of seconds from 0 to 86400")},
       {"--level", bounded_flag<int>("--level", &AppOptions::level, 1, max_level, "a level from 1 to 100")},
-      {"--weapon", bounded_flag<int>("--weapon", &AppOptions::weapon, 0, max_weapon, "a weapon from 0 to 15")},
+      {"--weapon",
+       bounded_flag<int>("--weapon", &AppOptions::weapon, 0, max_weapon, "a weapon from 0 to 15")},
       {"--fps-cap",
        number_flag<int>(
            "--fps-cap", [](AppOptions& o, int n) { return n >= 0 && n <= 1000 && (o.fps_cap = n, true); },
            "a frame rate from 0 (uncapped) to 1000")},
-      {"--screenshot-frame", bounded_flag<long>("--screenshot-frame", &AppOptions::screenshot_frame, 1, max_frames,
-                                                "a frame number from 1 to 100000000")},
+      {"--screenshot-frame", bounded_flag<long>("--screenshot-frame", &AppOptions::screenshot_frame, 1,
+                                                max_frames, "a frame number from 1 to 100000000")},
       {"--scene",
        {true,
         [](AppOptions& o, const std::string& v) -> std::optional<std::string> {
@@ -147,8 +149,8 @@ ParseResult parse_options(const std::vector<std::string>& args, std::filesystem:
   if (o.screenshot && o.headless && !o.check_data)
     r.error = "--screenshot needs a window; headless runs draw nothing";
   else if (o.screenshot && o.frames && o.screenshot_frame > *o.frames)
-    r.error = "--screenshot-frame " + std::to_string(o.screenshot_frame) + " comes after the last frame (--frames " +
-              std::to_string(*o.frames) + ")";
+    r.error = "--screenshot-frame " + std::to_string(o.screenshot_frame) +
+              " comes after the last frame (--frames " + std::to_string(*o.frames) + ")";
   return r;
 }
 

@@ -138,6 +138,7 @@ int run_windowed(App& app) {
   AppFocus focus;
   float dt = 1.0f / 60.0f;  // the first frame has no previous one to measure from
   bool running = true;
+  bool shot_written = false;  // --screenshot: the run fails unless the picture was written
   while (running) {
     app.world().input().begin_frame();
     const EventResult events = pump_events(window, app.world(), focus);
@@ -145,9 +146,10 @@ int run_windowed(App& app) {
     render->sync_screen_size();
     running = app.step_frame(dt);
     const long frame = app.frame_count();
-    if (options.screenshot && frame == options.screenshot_frame)
-      if (render->save_screenshot(options.screenshot->string()))
-        app.log().info("screenshot: " + options.screenshot->string());
+    if (options.screenshot && frame == options.screenshot_frame) {
+      shot_written = render->save_screenshot(options.screenshot->string());
+      if (shot_written) app.log().info("screenshot: " + options.screenshot->string());
+    }
     if (events.screenshot) {
       const std::string path = "skymarksman-" + std::to_string(frame) + ".png";
       if (render->save_screenshot(path)) app.log().info("screenshot: " + path);
@@ -160,6 +162,14 @@ int run_windowed(App& app) {
     dt = std::clamp(float(measured), 0.0f, max_frame_seconds);
   }
   report_frame_rate(app, app.frame_count(), clock.elapsed());
+  if (options.screenshot && !shot_written) {
+    app.log().error(app.frame_count() < options.screenshot_frame
+                        ? "screenshot: the run ended at frame " + std::to_string(app.frame_count()) +
+                              ", before --screenshot-frame " + std::to_string(options.screenshot_frame) +
+                              "; nothing written to " + options.screenshot->string()
+                        : "screenshot: could not write " + options.screenshot->string());
+    return 1;
+  }
   return 0;
 }
 

@@ -48,6 +48,70 @@ bool MemoryPrefStore::has_key(std::string_view key) {
   return values_.find(key) != values_.end();
 }
 
+void SessionPrefStore::hold_int(std::string_view key, int32_t value) {
+  held_.insert_or_assign(std::string(key), value);
+}
+
+int32_t SessionPrefStore::get_int(std::string_view key, int32_t def) {
+  if (auto it = held_.find(key); it != held_.end()) return it->second;
+  return saved_->get_int(key, def);
+}
+
+void SessionPrefStore::set_int(std::string_view key, int32_t value) {
+  if (auto it = held_.find(key); it != held_.end()) held_.erase(it);
+  saved_->set_int(key, value);
+}
+
+float SessionPrefStore::get_float(std::string_view key, float def) {
+  return held_.contains(key) ? def : saved_->get_float(key, def);
+}
+
+void SessionPrefStore::set_float(std::string_view key, float value) {
+  if (auto it = held_.find(key); it != held_.end()) held_.erase(it);
+  saved_->set_float(key, value);
+}
+
+std::string SessionPrefStore::get_string(std::string_view key, std::string_view def) {
+  return held_.contains(key) ? std::string(def) : saved_->get_string(key, def);
+}
+
+void SessionPrefStore::set_string(std::string_view key, std::string_view value) {
+  if (auto it = held_.find(key); it != held_.end()) held_.erase(it);
+  saved_->set_string(key, value);
+}
+
+bool SessionPrefStore::has_key(std::string_view key) {
+  return held_.contains(key) || saved_->has_key(key);
+}
+
+std::optional<std::string> profile_path_problem(const std::filesystem::path& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status st = fs::status(path, ec);
+  switch (st.type()) {
+    case fs::file_type::not_found:
+    case fs::file_type::regular:
+      break;
+    case fs::file_type::directory:
+      return "it is a folder";
+    case fs::file_type::character:
+    case fs::file_type::block:
+      return "it is a device";
+    case fs::file_type::fifo:
+      return "it is a FIFO";
+    case fs::file_type::socket:
+      return "it is a socket";
+    default:
+      if (ec) return ec.message();
+      return "it is not a regular file";
+  }
+  if (path.has_parent_path()) {
+    const fs::file_status dir = fs::status(path.parent_path(), ec);
+    if (fs::exists(dir) && !fs::is_directory(dir)) return path.parent_path().string() + " is not a folder";
+  }
+  return std::nullopt;
+}
+
 std::filesystem::path profile_path_for(const char* xdg_data_home, const char* home) {
   const std::filesystem::path file = std::filesystem::path("skymarksman") / "profile.sqlite";
   if (xdg_data_home && *xdg_data_home) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -48,6 +49,34 @@ class MemoryPrefStore final : public PrefStore {
   using Value = std::variant<int32_t, float, std::string>;
   std::map<std::string, Value, std::less<>> values_;
 };
+
+// The game's store with values held for one run in front of it: a choice made on the command line
+// (--weapon) is what the game reads, yet is never saved, until the game itself writes that key (the
+// player chose in the game). Reading a held key as another type gives the default.
+class SessionPrefStore final : public PrefStore {
+ public:
+  explicit SessionPrefStore(std::unique_ptr<PrefStore> saved) : saved_(std::move(saved)) {}
+
+  void hold_int(std::string_view key, int32_t value);
+
+  int32_t get_int(std::string_view key, int32_t def = 0) override;
+  void set_int(std::string_view key, int32_t value) override;
+  float get_float(std::string_view key, float def = 0.f) override;
+  void set_float(std::string_view key, float value) override;
+  std::string get_string(std::string_view key, std::string_view def = "") override;
+  void set_string(std::string_view key, std::string_view value) override;
+  bool has_key(std::string_view key) override;
+
+  PrefStore& saved() { return *saved_; }
+
+ private:
+  std::unique_ptr<PrefStore> saved_;
+  std::map<std::string, int32_t, std::less<>> held_;
+};
+
+// Why `path` can never hold a profile (it is a folder, a device, a FIFO or a socket, or its folder is
+// not a folder); nothing when it can. Such a path is refused rather than moved aside or replaced.
+std::optional<std::string> profile_path_problem(const std::filesystem::path& path);
 
 // $XDG_DATA_HOME/skymarksman/profile.sqlite, else $HOME/.local/share/skymarksman/profile.sqlite.
 std::filesystem::path default_profile_path();

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <bit>
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <limits>
 #include <optional>
+#include <set>
 #include <system_error>
 #include <type_traits>
 #include <utility>
@@ -35,7 +37,7 @@ using Statement = std::unique_ptr<sqlite3_stmt, StmtFinalize>;
 enum class Kind : int { integer = 1, real = 2, text = 3 };
 
 constexpr const char* kCreateTable =
-    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
 constexpr const char* kSelect = "SELECT type, value FROM prefs WHERE key = ?1";
 constexpr const char* kUpsert =
     "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
@@ -119,6 +121,24 @@ bool rename_no_replace(const std::filesystem::path& from, const std::filesystem:
   return false;
 }
 
+// Creates the missing folders of `dir`, each readable by its owner only (the profile is private).
+bool create_private_folders(const std::filesystem::path& dir, std::string& error) {
+  std::filesystem::path p;
+  for (const auto& part : dir) {
+    p /= part;
+    if (::mkdir(p.c_str(), 0700) != 0 && errno != EEXIST) {
+      error = p.string() + ": " + std::generic_category().message(errno);
+      return false;
+    }
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) {
+    error = dir.string() + " is not a folder";
+    return false;
+  }
+  return true;
+}
+
 // Moves the profile and its siblings to "<name>.corrupt-<stamp>[-n]"; returns the new main path, or
 // an empty path with `error` set.
 std::filesystem::path move_aside(const std::filesystem::path& path, std::string& error) {
@@ -155,6 +175,8 @@ struct SqlitePrefStore::Connection {
   DbHandle db;  // first, so it closes after the statements are finalized
   Statement select;
   Statement upsert;
+  bool created_table = false;                 // the file held no prefs table
+  std::set<std::string, std::less<>> warned;  // keys whose unreadable value was logged
 };
 
 namespace {
@@ -243,6 +265,7 @@ Attempt try_open(const std::filesystem::path& path) {
     return fail(a, classify(rc), error(rc));
 
   if (!has_table) {
+    a.connection->created_table = true;
     if ((rc = query_text(db, kCreateTable, nullptr)) != SQLITE_OK ||
         (rc = prepare(db, kSelect, a.connection->select)) != SQLITE_OK ||
         (rc = prepare(db, kUpsert, a.connection->upsert)) != SQLITE_OK)
@@ -265,10 +288,15 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::filesystem::pa
     return nullptr;
   };
 
-  std::error_code ec;
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-  if (ec) return give_up("cannot create its folder: " + ec.message());
+  // Only a regular file is ever opened, moved aside or replaced: never a device, FIFO or folder.
+  if (auto why = profile_path_problem(path)) return give_up(*why);
+  std::string folder_error;
+  if (path.has_parent_path() && !create_private_folders(path.parent_path(), folder_error))
+    return give_up("cannot create its folder: " + folder_error);
 
+  std::error_code ec;
+  const bool existed = std::filesystem::exists(path, ec);
+  const bool was_empty = existed && std::filesystem::file_size(path, ec) == 0 && !ec;
   Attempt a = try_open(path);
   if (a.failure == Failure::cannot_open) return give_up(a.reason);
   if (a.failure == Failure::unusable) {
@@ -279,6 +307,11 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::filesystem::pa
                 "); moved it to " + aside.string() + " and started a fresh profile");
     a = try_open(path);
     if (a.failure != Failure::none) return give_up("fresh profile: " + a.reason);
+  } else if (existed && a.connection->created_table) {
+    // A new profile is silent; one that had been there and held nothing is worth a line. (A WAL may
+    // hold the table while the main file is still empty: then the table is found and nothing is said.)
+    log.warning("profile store: " + path.string() +
+                (was_empty ? " was an empty file" : " held no prefs table") + "; started a fresh profile in it");
   }
   return std::unique_ptr<SqlitePrefStore>(new SqlitePrefStore(std::move(a.connection), path, log));
 }
@@ -302,15 +335,19 @@ bool find_row(const SqlitePrefStore::Connection& c, std::string_view key, const 
 
 // Reads a row's value as `kind`; nullopt when the key is missing or holds another type.
 template <typename T>
-std::optional<T> read(const SqlitePrefStore::Connection& c, std::string_view key, Kind kind, const Log& log) {
+std::optional<T> read(SqlitePrefStore::Connection& c, std::string_view key, Kind kind, const Log& log) {
   sqlite3_stmt* s = c.select.get();
   InUse use(s);
   if (!find_row(c, key, log)) return std::nullopt;
-  if (sqlite3_column_int(s, 0) != static_cast<int>(kind)) return std::nullopt;
   auto bad = [&]() -> std::optional<T> {
-    log.warning("profile store: \"" + std::string(key) + "\" holds a malformed value; using the default");
+    // Once per key: the game may read it every frame. The stored value is left as it is.
+    if (c.warned.emplace(key).second)
+      log.warning("profile store: \"" + std::string(key) + "\" holds a malformed value; using the default");
     return std::nullopt;
   };
+  const int stored = sqlite3_column_int(s, 0);
+  if (stored < static_cast<int>(Kind::integer) || stored > static_cast<int>(Kind::text)) return bad();
+  if (stored != static_cast<int>(kind)) return std::nullopt;  // another type: the default, by contract
   const int column = sqlite3_column_type(s, 1);
   if constexpr (std::is_same_v<T, std::string>) {
     if (column != SQLITE_TEXT) return bad();

@@ -7,7 +7,8 @@ namespace game {
 void apply_mission_options(engine::App& app) {
   const engine::AppOptions& o = app.options();
   if (o.level) GameManager::level_no = *o.level;
-  if (o.weapon) app.prefs().set_int("weapon_sel_1", *o.weapon);
+  // Held for this run only: the profile keeps the weapon the player chose in the game.
+  if (o.weapon) app.prefs().hold_int("weapon_sel_1", *o.weapon);
 }
 
 void fill_mission_summary(engine::App& app, engine::RunSummary& summary) {

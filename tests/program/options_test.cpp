@@ -50,4 +50,57 @@ TEST(Options, RefusesBadFlagsAndValues) {
   }
 }
 
+// Every number has a range, so a run always ends and a frame always advances time; the ends of each
+// range are accepted, values just past them, non-finite values and overflows are refused.
+TEST(Options, NumericFlagsAreBounded) {
+  struct Case {
+    std::vector<std::string> args;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {{"--seconds", "86400"}, true},
+      {{"--seconds", "0"}, true},
+      {{"--seconds", "inf"}, false},
+      {{"--seconds", "nan"}, false},
+      {{"--seconds", "86401"}, false},
+      {{"--seconds", "1e309"}, false},
+      {{"--fixed-dt", "0.0001"}, true},
+      {{"--fixed-dt", "1"}, true},
+      {{"--fixed-dt", "1e-30"}, false},
+      {{"--fixed-dt", "nan"}, false},
+      {{"--frames", "1"}, true},
+      {{"--frames", "100000000"}, true},
+      {{"--frames", "0"}, false},
+      {{"--frames", "100000001"}, false},
+      {{"--frames", "99999999999999999999"}, false},
+      {{"--weapon", "0"}, true},
+      {{"--weapon", "15"}, true},
+      {{"--weapon", "-2147483648"}, false},
+      {{"--weapon", "16"}, false},
+      {{"--weapon", "4294967296"}, false},
+      {{"--level", "1"}, true},
+      {{"--level", "100"}, true},
+      {{"--level", "0"}, false},
+      {{"--level", "-2147483648"}, false},
+      {{"--screenshot-frame", "1"}, true},
+      {{"--screenshot-frame", "0"}, false},
+  };
+  for (const Case& c : cases) {
+    const auto r = parse(c.args);
+    EXPECT_EQ(!r.error, c.accepted) << c.args[0] << " " << c.args[1] << ": " << r.error.value_or("accepted");
+    if (r.error) {
+      EXPECT_NE(r.error->find(c.args[0] + ": '" + c.args[1] + "' is not "), std::string::npos) << *r.error;
+    }
+  }
+}
+
+// A request that can never be met is refused before the run, not silently dropped.
+TEST(Options, RefusesScreenshotsThatCouldNeverBeTaken) {
+  EXPECT_EQ(parse({"--headless", "--screenshot", "s.png"}).error,
+            "--screenshot needs a window; headless runs draw nothing");
+  EXPECT_EQ(parse({"--screenshot", "s.png", "--frames", "5", "--screenshot-frame", "6"}).error,
+            "--screenshot-frame 6 comes after the last frame (--frames 5)");
+  EXPECT_FALSE(parse({"--screenshot", "s.png", "--frames", "5", "--screenshot-frame", "5"}).error);
+}
+
 }  // namespace

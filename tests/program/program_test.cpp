@@ -7,8 +7,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/prefs/sqlite_pref_store.h"
 
 namespace {
 
@@ -50,6 +54,33 @@ TEST(Program, BadFlagPrintsUsageAndExitsTwo) {
 TEST(Program, CheckDataFailsOnBrokenDataAndPassesOnTheGame) {
   EXPECT_EQ(run(std::string("--check-data --data ") + SKY_TEST_FIXTURES + "/bad_data").code, 1);
   EXPECT_EQ(run(std::string("--check-data --data ") + SKY_TEST_DATA_DIR).code, 0);
+}
+
+// Not a data folder at all: missing, the root, a plain file. Each fails the check.
+TEST(Program, CheckDataFailsWhenTheFolderIsNotADataFolder) {
+  for (const std::string& data : std::vector<std::string>{"/nonexistent-sky-data", "/", SKY_PROGRAM})
+    EXPECT_EQ(run("--check-data --data " + data).code, 1) << data;
+}
+
+// The unmet request exits non-zero: a log that cannot be opened, a profile that is not a file.
+TEST(Program, UnusableLogOrProfileExitsTwo) {
+  EXPECT_EQ(run("--headless --frames 1 --profile " + temp_profile() + " --log /nonexistent-dir/x.log").code,
+            2);
+  EXPECT_EQ(run("--headless --frames 1 --profile /dev/null").code, 2);
+  EXPECT_EQ(run("--headless --frames 1 --profile /tmp").code, 2);
+}
+
+// --weapon plays this run with that weapon but leaves the profile's choice as it was.
+TEST(Program, WeaponFlagIsNotWrittenIntoTheProfile) {
+  const std::string profile = temp_profile();
+  std::filesystem::remove(profile);
+  ASSERT_EQ(run("--headless --frames 2 --weapon 2 --profile " + profile).code, 0);
+  engine::Log log;
+  auto store = engine::SqlitePrefStore::open(profile, log);
+  ASSERT_NE(store, nullptr);
+  EXPECT_NE(store->get_int("weapon_sel_1", -1), 2);
+  store.reset();
+  for (const char* s : {"", "-wal", "-shm"}) std::filesystem::remove(profile + s);
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 // The on-disk profile: persistence, durability settings, damaged files and the memory fallback.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -95,7 +99,8 @@ TEST_F(SqlitePrefStoreTest, EmptyFileIsUsedAsAFreshProfile) {
   ASSERT_NE(s, nullptr);
   s->set_int("k", 1);
   EXPECT_EQ(s->get_int("k"), 1);
-  EXPECT_TRUE(capture.lines().empty());
+  EXPECT_EQ(capture.lines(), std::vector<std::string>{"profile store: " + path.string() +
+                                                      " was an empty file; started a fresh profile in it"});
   EXPECT_TRUE(files_starting(dir.path(), "profile.sqlite.corrupt").empty());
 }
 
@@ -258,3 +263,123 @@ TEST(ProfilePath, FollowsXdgDataHomeThenHome) {
 }
 
 }  // namespace
+
+namespace profile_edges {
+
+using engine::SqlitePrefStore;
+using namespace prefs_test;
+
+// Several copies of the game starting on a profile that does not exist yet all get the file.
+TEST(ProfileEdges, ConcurrentFirstOpensAllGetTheFile) {
+  TempDir dir;
+  for (int round = 0; round < 10; ++round) {
+    const fs::path path = dir / ("p" + std::to_string(round) + ".sqlite");
+    constexpr int copies = 4;
+    std::vector<engine::Log> logs(copies);
+    std::vector<std::unique_ptr<SqlitePrefStore>> stores(copies);
+    std::vector<std::string> failures(copies);
+    std::atomic<int> waiting{copies};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < copies; ++i)
+      threads.emplace_back([&, i] {
+        for (--waiting; waiting > 0;) std::this_thread::yield();
+        stores[size_t(i)] = SqlitePrefStore::open(path, logs[size_t(i)], &failures[size_t(i)]);
+      });
+    for (auto& t : threads) t.join();
+    for (int i = 0; i < copies; ++i) {
+      ASSERT_NE(stores[size_t(i)], nullptr) << "round " << round << ": " << failures[size_t(i)];
+      stores[size_t(i)]->set_int("copy" + std::to_string(i), i + 1);
+    }
+    for (int i = 0; i < copies; ++i) EXPECT_EQ(stores[0]->get_int("copy" + std::to_string(i)), i + 1);
+  }
+}
+
+// A folder, FIFO or device given as the profile is refused: never opened, moved aside or replaced.
+TEST(ProfileEdges, SpecialFilesAreRefusedAndLeftAlone) {
+  TempDir dir;
+  fs::create_directory(dir / "folder");
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  struct Case {
+    fs::path path;
+    const char* why;
+  };
+  const Case cases[] = {{dir / "folder", "it is a folder"},
+                        {dir / "fifo", "it is a FIFO"},
+                        {"/dev/null", "it is a device"},
+                        {dir / "folder" / ".." / "fifo" / "p.sqlite", "is not a folder"}};
+  for (const Case& c : cases) {
+    const fs::file_type before = fs::status(c.path).type();
+    EXPECT_NE(engine::profile_path_problem(c.path).value_or("").find(c.why), std::string::npos) << c.path;
+    engine::Log log;
+    std::string failure;
+    EXPECT_EQ(SqlitePrefStore::open(c.path, log, &failure), nullptr) << c.path;
+    EXPECT_NE(failure.find(c.why), std::string::npos) << failure;
+    EXPECT_EQ(fs::status(c.path).type(), before) << c.path;
+  }
+  EXPECT_TRUE(files_starting(dir.path(), "folder.corrupt").empty());
+  EXPECT_TRUE(files_starting(dir.path(), "fifo.corrupt").empty());
+  EXPECT_FALSE(engine::profile_path_problem(dir / "new.sqlite"));
+}
+
+TEST(ProfileEdges, DroppedTableIsSaidAndStartsFresh) {
+  TempDir dir;
+  const fs::path path = dir / "profile.sqlite";
+  engine::Log log;
+  engine::LogCapture capture(log);
+  SqlitePrefStore::open(path, log)->set_int("coins", 5);
+  exec_sql(path, "DROP TABLE prefs");
+  auto s = SqlitePrefStore::open(path, log);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->get_int("coins", -1), -1);
+  EXPECT_EQ(capture.lines(), std::vector<std::string>{"profile store: " + path.string() +
+                                                      " held no prefs table; started a fresh profile in it"});
+}
+
+// A value that cannot be read as its stored type: the default, one warning however often it is read,
+// and the stored row is kept as it was.
+TEST(ProfileEdges, UnreadableValueIsLoggedOnceAndKept) {
+  TempDir dir;
+  const fs::path path = dir / "profile.sqlite";
+  engine::Log log;
+  SqlitePrefStore::open(path, log)->set_int("coins", 5);
+  exec_sql(path, "UPDATE prefs SET value = 'lots' WHERE key = 'coins'");
+  engine::LogCapture capture(log);
+  auto s = SqlitePrefStore::open(path, log);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(s->get_int("coins", 7), 7);
+  EXPECT_EQ(capture.lines(),
+            std::vector<std::string>{"profile store: \"coins\" holds a malformed value; using the default"});
+  s.reset();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'coins'", -1, &st, nullptr);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "lots");
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+}
+
+TEST(ProfileEdges, CreatedFoldersAreTheOwnersOnly) {
+  TempDir dir;
+  engine::Log log;
+  ASSERT_NE(SqlitePrefStore::open(dir / "a" / "skymarksman" / "profile.sqlite", log), nullptr);
+  for (const fs::path& p : {dir / "a", dir / "a" / "skymarksman"})
+    EXPECT_EQ(fs::status(p).permissions() & fs::perms::all, fs::perms::owner_all) << p;
+}
+
+// A value given for one run (a command-line weapon) is read back but never saved, until the game writes
+// the key itself.
+TEST(ProfileEdges, HeldValuesAreReadButNotSavedUntilTheGameWrites) {
+  auto saved = std::make_unique<engine::MemoryPrefStore>();
+  engine::MemoryPrefStore& disk = *saved;
+  disk.set_int("weapon_sel_1", 1);
+  engine::SessionPrefStore s(std::move(saved));
+  s.hold_int("weapon_sel_1", 2);
+  EXPECT_EQ(s.get_int("weapon_sel_1"), 2);
+  EXPECT_EQ(disk.get_int("weapon_sel_1"), 1);
+  s.set_int("weapon_sel_1", 3);
+  EXPECT_EQ(s.get_int("weapon_sel_1"), 3);
+  EXPECT_EQ(disk.get_int("weapon_sel_1"), 3);
+}
+
+}  // namespace profile_edges
