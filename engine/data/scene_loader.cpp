@@ -74,8 +74,10 @@ class ObjectReader {
           c_.error("template \"" + t.get<std::string>() + "\" could not be loaded");
         else {
           obj = &world_->instantiate(*proto, parent);
+          // The instance starts from the template's local transform, as written; the file may override it.
           obj->transform().set_local_position(proto->transform().local_position());
           obj->transform().set_local_rotation(proto->transform().local_rotation());
+          obj->transform().set_local_scale(proto->transform().local_scale());
         }
       } else if (on_template) {
         on_template(t.get<std::string>());

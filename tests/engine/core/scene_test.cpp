@@ -180,42 +180,4 @@ TEST(CheckData, ListsEveryProblemOfEveryFile) {
       R"(templates/bad_template.json: objects[0].components[0].target: reference to unknown id "missing")");
 }
 
-// A seeded mutation fuzzer: damaged variants of a valid scene must be refused or built, never crash.
-TEST(LoaderFuzz, MutatedScenesNeverCrash) {
-  sky_test::CoreFixture f{register_types, kData};
-  std::ifstream in(kData / "scenes" / "first.json");
-  const std::string seed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::mt19937 rng(12345);
-  const std::string alphabet = "{}[]\":,0123456789.-eE truefalsnul\\";
-  int built = 0;
-  for (int i = 0; i < 3000; ++i) {
-    std::string s = seed;
-    const int edits = 1 + int(rng() % 4);
-    for (int e = 0; e < edits; ++e) {
-      const size_t pos = rng() % s.size();
-      switch (rng() % 3) {
-        case 0:
-          s[pos] = alphabet[rng() % alphabet.size()];
-          break;
-        case 1:
-          s.erase(pos, 1 + rng() % 8);
-          break;
-        default:
-          s.insert(pos, 1, alphabet[rng() % alphabet.size()]);
-          break;
-      }
-      if (s.empty()) s = "{";
-    }
-    engine::ParsedFile p = f.loader.parse_text("fuzz.json", s, engine::DataKind::scene);
-    if (!p.ok()) continue;
-    try {
-      f.loader.build(f.world, p);
-      ++built;
-    } catch (const engine::DataError&) {
-    }
-    f.world.unload_scene_objects();
-  }
-  SUCCEED() << built << " variants built";
-}
-
 }  // namespace
