@@ -1,8 +1,16 @@
+#include "game/enemies/dest_positions.h"
 #include "game/enemies/enemy_controller.h"
 #include "game/enemies/enemy_damage.h"
 #include "game/enemies/enemy_damage_manager.h"
+#include "game/enemies/enemy_movement2.h"
+#include "game/enemies/enemy_movement_tower.h"
+#include "game/enemies/enemy_movement_tower_island.h"
+#include "game/enemies/enemy_movement_wave.h"
 #include "game/enemies/enemy_properties.h"
 #include "game/enemies/health_bar_controller.h"
+#include "game/enemies/parachute.h"
+#include "game/enemies/position_distributor.h"
+#include "game/enemies/target_properties.h"
 #include "game/register_game_types.h"
 
 namespace game {
@@ -13,6 +21,14 @@ void register_enemies_types(engine::Registry& registry) {
   registry.add<health_bar_controller>("health_bar_controller");
   registry.add<enemy_damage_manager>("enemy_damage_manager");
   registry.add<enemy_properties>("enemy_properties");
+  registry.add<position_distributor>("position_distributor");
+  registry.add<dest_positions>("dest_positions");
+  registry.add<target_properties>("target_properties");
+  registry.add<enemy_movement2>("enemy_movement2");
+  registry.add<enemy_movement_wave>("enemy_movement_wave");
+  registry.add<enemy_movement_tower>("enemy_movement_tower");
+  registry.add<enemy_movement_tower_island>("enemy_movement_tower_island");
+  registry.add<Parachute>("Parachute");
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
+#include "game/enemies/enemy_movement2.h"
 #include "game/mission/game_manager.h"
 #include "game/register_game_types.h"
 #include "tests/game/probe.h"
@@ -73,13 +74,13 @@ TEST_F(EnemyDamage, TutorialNoticeGoesWithTheFirstHitOnly) {
 
 TEST_F(EnemyDamage, HitReactionReachesOnlyAnEnabledMovement) {
   game::enemy_damage& d = soldier(5);
-  auto& move = w.add_component<game_test::enemy_movement2>(d.game_object());
+  auto& move = w.add_component<game::enemy_movement2>(d.game_object());
   w.send_message(d.game_object(), "damage_is", 1);
-  EXPECT_TRUE(game_test::Heard::was("soldier:hit_play_2"));
-  game_test::Heard::lines.clear();
+  EXPECT_TRUE(move.is_hitted);
+  move.is_hitted = false;
   move.set_enabled(false);
   w.send_message(d.game_object(), "damage_is", 1);
-  EXPECT_FALSE(game_test::Heard::was("soldier:hit_play_2"));
+  EXPECT_FALSE(move.is_hitted);
 }
 
 TEST_F(EnemyDamage, FarMarkerShowsForDistantLivingSoldiersOnly) {
