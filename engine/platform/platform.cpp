@@ -72,7 +72,7 @@ bool Platform::open_url(std::string_view url) {
   if (!validate_url(url, log_)) return false;
   opened_urls_.emplace_back(url);
   if (!video_up()) return true;
-  // SDL hands the link to the desktop's opener directly; no shell ever parses it.
+  // SDL starts the desktop's opener (xdg-open) with the link as one argument, not a shell command line.
   if (SDL_OpenURL(opened_urls_.back().c_str()) != 0) {
     log_.warning(std::string("open_url failed: ") + SDL_GetError());
     return false;

@@ -1,7 +1,12 @@
 #pragma once
 // The allow-list every outgoing link passes before anything opens it: store links ("market://",
 // "amzn://") and secure web pages ("https://") only. Links reach us from scene data and from a
-// promotion server, so anything that could be read as a shell word or a command-line flag is refused.
+// promotion server. The link is parsed: a scheme, then "//" and a host of letters, digits, dots and
+// hyphens (no label starting with a hyphen, no user information, an optional port), then a path,
+// query and fragment of URL characters whose %-escapes hide no control character. Whitespace, control
+// characters, non-ASCII, a leading '-' and shell substitution are refused outright. The platform
+// hands an accepted link to the desktop's opener as a single argument, never through a shell command
+// line; the opener (xdg-open) is itself a script, which is why the check is this strict.
 #include <cstddef>
 #include <string_view>
 

@@ -59,7 +59,9 @@ TEST(UrlCheck, StoreAndSecureWebLinksPassSilently) {
       "amzn://apps/android?p=x",
       "amzn://apps/android?p=com.example&showAll=1",
       "Market://details?id=x",
-      "https://" + std::string(2040, 'a'),  // exactly the limit
+      "https://a.example/" + std::string(2030, 'a'),  // exactly the limit
+      "https://cdn-1.example.co.uk:8443/promo/x.html?utm=a%20b&x=(1)#top",
+      "https://xn--bcher-kva.example/",
   };
   for (const std::string& url : cases) {
     Log log;
@@ -68,6 +70,49 @@ TEST(UrlCheck, StoreAndSecureWebLinksPassSilently) {
     EXPECT_TRUE(capture.lines().empty()) << url;
   }
   EXPECT_EQ(cases[6].size(), max_url_length);
+}
+
+// Links built to fool a shell, a flag parser or a lax host check, with the verdict for each.
+TEST(UrlCheck, HostileUrlTable) {
+  struct Case {
+    std::string url;
+    std::string_view reason;  // empty: accepted
+  };
+  const Case cases[] = {
+      {"https://evil;id", "host may hold only letters, digits, dots and hyphens"},
+      {"https://${IFS}id", "contains shell substitution"},
+      {"https://good.com@evil.com", "has user information before the host"},
+      {"https://user:pw@good.com/", "has user information before the host"},
+      {"https://--help", "host label starts with '-'"},
+      {"https://-x.example", "host label starts with '-'"},
+      {"https://x-.example", "host label ends with '-'"},
+      {"https://a..example", "host has an empty label"},
+      {"https://.example", "host has an empty label"},
+      {"https://example.", "host has an empty label"},
+      {"https://exa%6Dple.com", "host may hold only letters, digits, dots and hyphens"},
+      {"https://[::1]/", "host is an IP literal"},
+      {"https://good.com:99999/", "has a bad port"},
+      {"https://good.com:/", "has a bad port"},
+      {"https://good.com:80x/", "has a bad port"},
+      {"https://good.com/a%0Ab", "contains an encoded control character"},
+      {"https://good.com/a%0d%0aSet-Cookie:x", "contains an encoded control character"},
+      {"https://good.com/%00", "contains an encoded control character"},
+      {"https://good.com/%7f", "contains an encoded control character"},
+      {"https://good.com/%zz", "has a broken %-escape"},
+      {"https://good.com/%4", "has a broken %-escape"},
+      {"https://good.com/a|b", "contains a character links may not hold"},
+      {"https://good.com/a\\b", "contains a character links may not hold"},
+      {"https://good.com/<script>", "contains a character links may not hold"},
+      {"https://good.com/\"x\"", "contains a character links may not hold"},
+      {"https://good.com/a{b}", "contains a character links may not hold"},
+      {"https://good.com/#a#b", "contains a character links may not hold"},
+      {"https://" + std::string(64, 'a') + ".com", "host has a label longer than 63 characters"},
+      {"https:" + std::string("//") + std::string(300, 'a'), "host is longer than 253 characters"},
+      {"https://good.com?x=1", ""},
+      {"https://good.com:443/a;b=c/@x?y=$z&w='1'#frag", ""},
+      {"market://details?id=com.example.game", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(url_refusal(c.url), c.reason) << c.url;
 }
 
 }  // namespace
