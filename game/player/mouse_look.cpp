@@ -59,15 +59,15 @@ void MouseLook::aim_with(const engine::Touch& t) {
   update_hand_shake(world(), noiseX, noiseY, noisedeltaX, noisedeltaY);
   rotationXtemp += t.delta_position.x * sensitivityX * sensitivity + noisedeltaX;
   rotationYtemp += t.delta_position.y * sensitivityY * sensitivity + noisedeltaY;
-  follow_targets(9 * world().delta_time());
 }
 
 void MouseLook::late_update() {
   if (playing()) {
     const auto& touches = world().input().touches();
+    const bool idle = touches.empty() && my_once_time_bool;
     if (touches.empty()) {
       slider_finger_id = -1;
-      if (my_once_time_bool) idle_look();
+      if (idle) idle_look();
     } else {
       my_once_time_bool = false;
     }
@@ -87,6 +87,10 @@ void MouseLook::late_update() {
         slider_finger_id = -1;
       }
     }
+    // The view follows the aim every frame, not only while the finger moves: otherwise the rest of a
+    // turn waits for the next drag and starts it off the wrong way. The angles already ease a third of
+    // the way each frame, so the view takes them as they are and settles a few frames after the finger.
+    if (!idle) follow_targets(1);
   }
   rotationYtemp = std::clamp(rotationYtemp, y_min_limit, y_max_limit);
 }

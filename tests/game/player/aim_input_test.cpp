@@ -68,6 +68,35 @@ TEST_F(AimInput, OnlyAFingerThatLandsOnTheLeftHalfAims) {
   EXPECT_NEAR(look->rotationXtemp, 100 * 60.0f / 600, 1.0f);
 }
 
+// The view's yaw in degrees from -180 to 180; the look turns only its own object.
+float view_yaw(const game::MouseLook& look) {
+  const float y = engine::to_euler(look.transform().local_rotation()).y;
+  return y > 180 ? y - 360 : y;
+}
+
+TEST_F(AimInput, EachDragTurnsTheViewByTheDragAndSettlesSoonAfterTheFingerStops) {
+  constexpr float kDegreesPerPixel = 60.0f / 600;  // sensitivity at a 60 degree view
+  constexpr int kSettleFrames = 12;
+  float expected = 0, x = 300;
+  int finger = 1;
+  for (float drag : {50.f, -50.f, 80.f, -30.f}) {
+    SCOPED_TRACE(drag);
+    const float before = view_yaw(*look);
+    float wrong_way = 0;
+    f.touch_down(finger, {x, 300});
+    for (int i = 0; i < 5; ++i) {
+      x += drag / 5;
+      f.touch_move(finger, {x, 300});
+      wrong_way = std::max(wrong_way, (before - view_yaw(*look)) * (drag > 0 ? 1 : -1));
+    }
+    f.touch_up(finger++, {x, 300});
+    f.step(kSettleFrames);
+    expected += drag * kDegreesPerPixel;
+    EXPECT_LT(wrong_way, 0.05f);
+    EXPECT_NEAR(view_yaw(*look), expected, 0.1f);
+  }
+}
+
 TEST_F(AimInput, PausedHudFreezesTheLook) {
   game::InGameGUI::Mode = 1;
   f.touch_down(1, {300, 300});
