@@ -35,11 +35,32 @@ void loading_text::fill_bars(float amount) {
   menu_ui::set_fill(loading_bar_bg, amount);
 }
 
+std::string loading_text::fallback_for(const std::string& scene) {
+  if (scene == "boot") return {};
+  return scene == "main_menu" ? "boot" : "main_menu";
+}
+
 engine::Routine loading_text::load(std::string scene) {
   co_await engine::next_frame();
   std::shared_ptr<engine::AsyncSceneLoad> op = world().scenes().load_async(scene);
   op->allow_scene_activation = false;
-  while (!op->is_done() && !loaded) {
+  for (;;) {
+    // A scene that cannot be read would leave this screen up for good: fall back to the menu (or to
+    // the boot scene when the menu itself is broken) so the player is never stranded.
+    if (op->is_done() && op->failed()) {
+      const std::string back = fallback_for(op->scene());
+      if (back.empty()) {
+        log("scene " + op->scene() + " could not be loaded; nothing left to fall back to");
+        co_return;
+      }
+      log("scene " + op->scene() + " could not be loaded; going back to " + back);
+      counter = 0;
+      op = world().scenes().load_async(back);
+      op->allow_scene_activation = false;
+      co_await engine::next_frame();
+      continue;
+    }
+    if (op->is_done() || loaded) break;
     const float r = op->progress();
     fill_bars(r);
     const int percent = int(100.f * std::clamp(r / 0.9f, 0.f, 1.f));

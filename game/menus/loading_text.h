@@ -26,6 +26,10 @@ class loading_text : public engine::Component {
   void start_loading(std::string scene);
   void start_loading_loaded();
 
+  // Where to go when `scene` cannot be loaded: the menu, or the boot scene for the menu itself; empty
+  // for the boot scene.
+  static std::string fallback_for(const std::string& scene);
+
   static void describe(engine::TypeInfo<loading_text>& t);
 
  private:

@@ -100,3 +100,34 @@ TEST(LoadingScreen, ReloadsTheActiveScene) {
 }
 
 }  // namespace
+
+struct FailedLoadCase {
+  const char* data;
+  const char* scene;     // asked for
+  const char* fallback;  // marker of the scene the screen goes back to
+  const char* log_line;
+};
+
+class LoadingScreenFallback : public ::testing::TestWithParam<FailedLoadCase> {};
+
+// A scene that cannot be built must not strand the player on the loading screen.
+TEST_P(LoadingScreenFallback, AFailedLoadGoesBackAndSaysWhy) {
+  const FailedLoadCase c = GetParam();
+  MenuWorld w({}, c.data);
+  Screen s = build_screen(w);
+  s.screen->game_object().send_message("start_loading", std::string(c.scene));
+  EXPECT_TRUE(w.step_until([&] { return w.in_scene(c.fallback); })) << c.scene;
+  EXPECT_TRUE(w.logged(c.log_line));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, LoadingScreenFallback,
+    ::testing::Values(FailedLoadCase{SKY_MENUS_TEST_DATA, "missing_scene", "menu_marker",
+                                     "scene missing_scene could not be loaded; going back to main_menu"},
+                      FailedLoadCase{SKY_MENUS_TEST_DATA, "broken_scene", "menu_marker",
+                                     "scene broken_scene could not be loaded; going back to main_menu"},
+                      FailedLoadCase{SKY_MENUS_BROKEN_MENU_DATA, "main_menu", "boot_marker",
+                                     "scene main_menu could not be loaded; going back to boot"},
+                      // The mission fails, then the menu it falls back to fails as well.
+                      FailedLoadCase{SKY_MENUS_BROKEN_MENU_DATA, "missing_scene", "boot_marker",
+                                     "scene main_menu could not be loaded; going back to boot"}));

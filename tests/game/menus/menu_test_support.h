@@ -14,13 +14,13 @@
 namespace menus_test {
 
 struct MenuWorld : sky_test::WorldFixture {
-  explicit MenuWorld(const sky_test::RegisterFn& extra = {})
+  explicit MenuWorld(const sky_test::RegisterFn& extra = {}, const std::string& data = SKY_MENUS_TEST_DATA)
       : sky_test::WorldFixture(
             [extra](engine::Registry& r) {
               game::register_game_types(r);
               if (extra) extra(r);
             },
-            SKY_MENUS_TEST_DATA) {}
+            data) {}
 
   template <class T>
   T& make(const std::string& name = "obj", bool active = true) {
