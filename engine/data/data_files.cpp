@@ -21,22 +21,6 @@ bool inside(const fs::path& dir, const fs::path& file) {
   return (d == dir.end() || (std::next(d) == dir.end() && d->empty())) && f != file.end();
 }
 
-std::string kind_of(fs::file_type t) {
-  switch (t) {
-    case fs::file_type::directory:
-      return "a folder";
-    case fs::file_type::fifo:
-      return "a FIFO";
-    case fs::file_type::character:
-    case fs::file_type::block:
-      return "a device";
-    case fs::file_type::socket:
-      return "a socket";
-    default:
-      return "not a regular file";
-  }
-}
-
 class Fd {
  public:
   explicit Fd(int fd) : fd_(fd) {}
@@ -55,6 +39,22 @@ class Fd {
 struct TooDeep {};
 
 }  // namespace
+
+std::string file_kind(fs::file_type t) {
+  switch (t) {
+    case fs::file_type::directory:
+      return "a folder";
+    case fs::file_type::fifo:
+      return "a FIFO";
+    case fs::file_type::character:
+    case fs::file_type::block:
+      return "a device";
+    case fs::file_type::socket:
+      return "a socket";
+    default:
+      return "not a regular file";
+  }
+}
 
 std::optional<fs::path> resolve_data_file(const fs::path& data_dir, const fs::path& relative,
                                           std::string& why) {
@@ -76,7 +76,7 @@ std::optional<fs::path> resolve_data_file(const fs::path& data_dir, const fs::pa
   if (!inside(dir, file)) return why = "it links to a file outside the data folder", std::nullopt;
   const fs::file_status st = fs::status(file, ec);
   if (ec) return why = ec.message(), std::nullopt;
-  if (st.type() != fs::file_type::regular) return why = "it is " + kind_of(st.type()), std::nullopt;
+  if (st.type() != fs::file_type::regular) return why = "it is " + file_kind(st.type()), std::nullopt;
   return file;
 }
 

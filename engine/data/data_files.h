@@ -18,6 +18,9 @@ inline constexpr int max_objects_per_file = 50000;  // objects a scene or templa
 inline constexpr int max_image_side = 8192;         // pixels, checked from the PNG header
 inline constexpr float max_abs_scale = 1e5f;        // an object's local scale, per axis
 
+// What a file that is not a regular one is, for messages: "a folder", "a FIFO", "a device"...
+std::string file_kind(std::filesystem::file_type type);
+
 // The file `relative` names inside `data_dir`, with links followed; nothing (and `why` set) when the
 // name is absolute, climbs with "..", leads outside the folder, is missing, or is not a regular file.
 std::optional<std::filesystem::path> resolve_data_file(const std::filesystem::path& data_dir,

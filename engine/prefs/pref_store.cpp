@@ -1,6 +1,7 @@
 #include "engine/prefs/pref_store.h"
 
 #include "engine/core/log.h"
+#include "engine/data/data_files.h"
 #include "engine/prefs/sqlite_pref_store.h"
 
 #include <cstdlib>
@@ -88,27 +89,13 @@ std::optional<std::string> profile_path_problem(const std::filesystem::path& pat
   namespace fs = std::filesystem;
   std::error_code ec;
   const fs::file_status st = fs::status(path, ec);
-  switch (st.type()) {
-    case fs::file_type::not_found:
-    case fs::file_type::regular:
-      break;
-    case fs::file_type::directory:
-      return "it is a folder";
-    case fs::file_type::character:
-    case fs::file_type::block:
-      return "it is a device";
-    case fs::file_type::fifo:
-      return "it is a FIFO";
-    case fs::file_type::socket:
-      return "it is a socket";
-    default:
-      if (ec) return ec.message();
-      return "it is not a regular file";
-  }
+  if (st.type() != fs::file_type::not_found && st.type() != fs::file_type::regular && !ec)
+    return "it is " + file_kind(st.type());
   if (path.has_parent_path()) {
     const fs::file_status dir = fs::status(path.parent_path(), ec);
     if (fs::exists(dir) && !fs::is_directory(dir)) return path.parent_path().string() + " is not a folder";
   }
+  if (ec && ec != std::errc::no_such_file_or_directory) return ec.message();
   return std::nullopt;
 }
 
