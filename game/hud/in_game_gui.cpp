@@ -307,6 +307,7 @@ void InGameGUI::describe(engine::TypeInfo<InGameGUI>& t) {
       .field("out_of_rockets", &G::out_of_rockets)
       .field("health_img", &G::health_img)
       .field("game_starter", &G::game_starter);
+  describe_results(t);
   t.operation("update_soldier_killed", &G::update_soldier_killed)
       .operation("health_changes", &G::health_changes)
       .operation("update_rocket_value", &G::update_rocket_value)

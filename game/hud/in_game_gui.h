@@ -47,8 +47,24 @@ class InGameGUI : public engine::Component, public InGameGUI_statics {
   engine::ObjectRef health_img;
   engine::ObjectRef game_starter;
 
+  // Mission result and the respawn offer (in_game_gui_results.cpp).
+  bool is_game_ended = false;
+  bool game_status = false;
+  int soldier_killed = 0;
+  int infantry_units_killed = 0;
+  int heli_destroyed = 0;
+  int total_coins = 0;
+  engine::ObjectRef respwan_image_fill;  // the countdown ring
+  float speed_of_image_filling = 0.5f;
+  float respwan_image_fill_time = 0;
+  float respwan_image_total_fill_time = 10;
+  bool can_fill_respwan_image = false;
+  engine::ObjectRef level_success_panel, level_fail_panel, level_respwan_panel, scrath_panel,
+      ad_not_available_panel, respwan_price_text;
+
   void awake();
   void start();
+  void update();
 
   void update_soldier_killed();
   void health_changes(int overall_damage);
@@ -83,6 +99,20 @@ class InGameGUI : public engine::Component, public InGameGUI_statics {
   void more_game_pressed();
   void open_more_games();
 
+  void game_is_ended(bool status);
+  void calculate_scores();
+  void make_game_end_mode();
+  void player_respwan();
+  // The price is the text of a widget: the one passed, else `respwan_price_text` (a button's data
+  // cannot pass an object).
+  void respwan_button_pressed(engine::Value price_text);
+  void respwan_things();
+  void revive_video_add_coins();
+  void watch_an_ad();
+  void ad_not_available();
+  void ok_pressed_ad_not_avalable();
+  void open_fail_panel();
+
   static void describe(engine::TypeInfo<InGameGUI>& t);
   static void reset_statics();
 
@@ -92,6 +122,8 @@ class InGameGUI : public engine::Component, public InGameGUI_statics {
   void leave_scene();
   void ask_store(const char* operation);
   void to_main_camera(const char* message);
+  void stop_respawn_countdown();
+  static void describe_results(engine::TypeInfo<InGameGUI>& t);
 };
 
 }  // namespace game

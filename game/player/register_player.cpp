@@ -13,6 +13,7 @@
 #include "game/player/gun_handdle.h"
 #include "game/player/mouse_look.h"
 #include "game/player/player_bullet_mover.h"
+#include "game/player/player_damage_controller.h"
 #include "game/player/radial_slider_zoom.h"
 #include "game/player/rotate.h"
 #include "game/player/simple_bullet_mover.h"
@@ -41,6 +42,7 @@ void register_player_types(engine::Registry& registry) {
   registry.add<FPSController>("FPSController");
   registry.add<ZoomInOut>("ZoomInOut");
   registry.add<camerarotate>("camerarotate");
+  registry.add<player_damage_controller>("player_damage_controller");
 }
 
 }  // namespace game
