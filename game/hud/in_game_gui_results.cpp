@@ -113,7 +113,7 @@ void InGameGUI::player_respwan() {
   // revive never returns to play at zero health.
   if (engine::GameObject* store = store_controller.get())
     store->send_message(names::msg::respwan_player);
-  else if (engine::GameObject* p = player.get())
+  else if (engine::GameObject* p = world().find_with_tag(names::tag::Player))
     p->send_message(names::msg::use_medic_kit);
   world().set_time_scale(1);
   set_shown(ingame_penel, true);
