@@ -1,0 +1,104 @@
+#include "game/enemies/enemy_bullet_mover.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "game/common/names.h"
+#include "game/mission/game_manager.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kBoatHitDamage = 3;
+
+// The live objects of a reference-list field of a component known only by its type name.
+std::vector<engine::GameObject*> objects_in_field(engine::GameObject& obj, std::string_view type,
+                                                  std::string_view field) {
+  std::vector<engine::GameObject*> out;
+  engine::Component* c = obj.get_component(type);
+  const engine::FieldAccessorBase* f = c ? c->type().find_field(field) : nullptr;
+  if (!f) return out;
+  f->visit_refs(c, [&](engine::ObjectRef& r) {
+    if (engine::GameObject* o = r.get()) out.push_back(o);
+  });
+  return out;
+}
+
+}  // namespace
+
+float enemy_bullet_mover::damage_for_level(int level, bool boat) {
+  const int half = level / 2;
+  return boat ? float(std::clamp(half, 2, 5)) : float(std::clamp(half, 3, 6));
+}
+
+void enemy_bullet_mover::awake() {
+  transform().look_at(target);
+}
+
+void enemy_bullet_mover::start() {
+  player = engine::ObjectRef(world().find_with_tag(names::tag::Player));
+  if (!is_rocket) damage = damage_for_level(GameManager::level_no, on_boat);
+  transform().look_at(target);
+  if (on_boat) target = boat_aim_point();
+}
+
+engine::vec3 enemy_bullet_mover::boat_aim_point() {
+  engine::GameObject* p = player.get();
+  if (!p) return target;
+  const auto points = objects_in_field(*p, names::type::player_damage_controller, "pos_to_shoot_heli");
+  if (points.empty()) return target;
+  return points[size_t(world().random().range(0, int(points.size())))]->transform().position();
+}
+
+void enemy_bullet_mover::update() {
+  if (arrived_) return;
+  if (target != engine::vec3(0)) {
+    if (transform().position() == target) {
+      arrive();
+      return;
+    }
+    transform().set_position(
+        engine::move_towards(transform().position(), target, kSpeed * world().delta_time()));
+    transform().look_at(target);
+  }
+  if (!lifetime_started_) {
+    lifetime_started_ = true;
+    world().destroy(game_object(), kLifetime);
+  }
+}
+
+void enemy_bullet_mover::arrive() {
+  arrived_ = true;
+  if (is_rocket) {
+    send_message(names::msg::show_explosion);
+    if (world().random().range(1, 5) == 3)
+      if (engine::GameObject* p = world().find_with_tag(names::tag::Player))
+        world().send_message(*p, names::msg::make_damage, kRocketHitDamage);
+  }
+  // Kept for one more physics step, so a bullet that stops inside the player's body still touches it.
+  world().destroy(game_object(), engine::kFixedDeltaTime);
+}
+
+void enemy_bullet_mover::on_trigger_enter(const engine::Contact& contact) {
+  engine::GameObject* other = contact.other.get();
+  if (!other || !other->compare_tag(names::tag::Player)) return;
+  if (on_boat) damage = kBoatHitDamage;
+  world().send_message(*other, names::msg::make_damage, damage);
+  if (is_rocket) {
+    if (!arrived_) send_message(names::msg::show_explosion);  // an arrived rocket has shown it
+    send_message(names::msg::Active);
+  }
+}
+
+void enemy_bullet_mover::describe(engine::TypeInfo<enemy_bullet_mover>& t) {
+  using E = enemy_bullet_mover;
+  t.field("target", &E::target)
+      .field("damage", &E::damage)
+      .field("is_rocket", &E::is_rocket)
+      .field("on_boat", &E::on_boat)
+      .field("player", &E::player);
+}
+
+}  // namespace game

@@ -1,0 +1,41 @@
+#pragma once
+// An enemy bullet or rocket: flies straight to its target point and hurts the player when it passes
+// through the player's body (a trigger on the object tagged "Player"). A rocket explodes through its
+// blast component (`Damage`) at the target or in the player's body.
+#include "engine/core/component.h"
+#include "engine/core/contact.h"
+#include "engine/data/type_registry.h"
+
+namespace game {
+
+class enemy_bullet_mover : public engine::Component {
+ public:
+  static constexpr float kSpeed = 150;
+  static constexpr float kLifetime = 5;
+  static constexpr float kRocketHitDamage = 4;
+
+  engine::vec3 target{0};
+  float damage = 10;
+  bool is_rocket = false;
+  bool on_boat = false;
+  engine::ObjectRef player;
+
+  void awake();
+  void start();
+  void update();
+  void on_trigger_enter(const engine::Contact& contact);
+
+  // Damage of a soldier's bullet on level `level`: half the level, within [3, 6] on land, [2, 5] on the
+  // boat (where every hit counts 3 anyway).
+  static float damage_for_level(int level, bool boat);
+
+  static void describe(engine::TypeInfo<enemy_bullet_mover>& t);
+
+ private:
+  void arrive();
+  engine::vec3 boat_aim_point();
+  bool lifetime_started_ = false;
+  bool arrived_ = false;
+};
+
+}  // namespace game
