@@ -19,12 +19,15 @@ void guns::awake() {
 }
 
 void guns::activate_lock_unlock() {
-  show(locked_obj, world().prefs().get_int("weapons_unlocked_" + weapon_string) == 0);
+  const bool locked = world().prefs().get_int("weapons_unlocked_" + weapon_string) == 0;
+  show(locked_obj, locked);
+  show(owned_obj, !locked);
 }
 
 void guns::describe(engine::TypeInfo<guns>& t) {
   t.field("this_weapon_no", &guns::this_weapon_no)
       .field("locked_obj", &guns::locked_obj)
+      .field("owned_obj", &guns::owned_obj)
       .field("weapon_string", &guns::weapon_string)
       .operation("activate_lock_unlock", &guns::activate_lock_unlock);
 }

@@ -11,6 +11,8 @@ class guns : public engine::Component {
  public:
   int this_weapon_no = 1;
   engine::ObjectRef locked_obj;
+  // Shown once the weapon is owned (it carries the upgrade button); may be empty.
+  engine::ObjectRef owned_obj;
   std::string weapon_string;
 
   void awake();

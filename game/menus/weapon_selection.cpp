@@ -4,7 +4,10 @@
 #include "engine/prefs/pref_store.h"
 #include "game/common/component_calls.h"
 #include "game/common/menu_ui.h"
+#include "game/common/names.h"
 #include "game/menus/guns.h"
+#include "game/menus/inventory.h"
+#include "game/menus/weapon_grade.h"
 #include "game/profile/game_data.h"
 
 namespace game {
@@ -22,7 +25,7 @@ void weapon_selection::on_enable() {
 }
 
 void weapon_selection::start() {
-  ads_obj = world().find_with_tag("ads_obj");
+  ads_obj = world().find_with_tag(names::tag::ads_obj);
 }
 
 void weapon_selection::show_page(int weapon, bool on) {
@@ -37,7 +40,7 @@ void weapon_selection::activate_weapon() {
   if (a == 0 || out_of_range) a = 1;
   for (size_t i = 1; i < guns.size(); ++i) show(guns[i], int(i) == a);
   current_weapon = a;
-  world().prefs().set_int("current_weapon", a);
+  world().prefs().set_int(names::key::current_weapon, a);
 }
 
 void weapon_selection::next_weapon_btn_click(int no) {
@@ -65,11 +68,11 @@ void weapon_selection::buy_weapon(engine::Value price_text) {
   if (coins >= price) {
     engine::PrefStore& p = world().prefs();
     p.set_int(unlocked_key(current_weapon), 1);
-    p.set_int("current_weapon", current_weapon);
+    p.set_int(names::key::current_weapon, current_weapon);
     game_data::get_Instance(world())->set_ist_weapon_no(current_weapon);
     for (size_t i = 1; i < guns.size(); ++i) show(guns[i], false);
     activate_weapon();
-    p.set_int("total_coins", coins - price);
+    p.set_int(names::key::total_coins, coins - price);
     show_total_coins();
   } else {
     show(not_enough_coinobj, true);
@@ -83,8 +86,10 @@ void weapon_selection::set_game_data_values() {
   engine::PrefStore& p = world().prefs();
   store->ist_clip_size = p.get_int(game_data::stat_key(current_weapon, "_clipsize"), 0);
   store->ist_damage = p.get_int(game_data::stat_key(current_weapon, "_damage"), 0);
-  // The mission's zoom has always been taken from the stability row.
-  store->zoom = p.get_int(game_data::stat_key(current_weapon, "_stability"), 0);
+  // Each statistic from its own row: the mission's gun hand reloads all four from these same keys, so
+  // a zoom taken from the stability row would be thrown away there.
+  store->zoom = p.get_int(game_data::stat_key(current_weapon, "_zoom"), 0);
+  store->ist_stability = p.get_int(game_data::stat_key(current_weapon, "_stability"), 0);
 }
 
 void weapon_selection::next_pressed() {
@@ -93,12 +98,13 @@ void weapon_selection::next_pressed() {
   Hide_Banner();
   Show_Banner();
   show(loading_panel, true);
-  if (engine::GameObject* screen = loading_panel.get()) screen->send_message("start_loading", "assult_scene");
+  if (engine::GameObject* screen = loading_panel.get())
+    screen->send_message(names::msg::start_loading, "assult_scene");
   menu_ui::click(world());
 }
 
 void weapon_selection::back_pressed() {
-  send_to_tag(world(), "custom_banner", "screen_change");
+  send_to_tag(world(), names::tag::custom_banner, names::msg::screen_change);
   game_object().set_active(false);
   show(level_sel_panel, true);
   menu_ui::click(world());
@@ -113,6 +119,11 @@ void weapon_selection::upgrade_weapon(int no) {
 void weapon_selection::back_of_upgrade() {
   show(upgrade_panel, false);
   show(weapon_button, true);
+  // The upgrades just bought changed the balance and the weapon's bars behind the upgrade panel.
+  show_total_coins();
+  for (weapon_grade* badge : game_object().get_components_in_children<weapon_grade>())
+    badge->show_total_coins();
+  for (inventory* bar : game_object().get_components_in_children<inventory>()) bar->show_step();
 }
 
 void weapon_selection::open_store() {

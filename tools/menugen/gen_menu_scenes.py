@@ -151,16 +151,20 @@ def boot_scene():
 LANGUAGES = ["English", "中文", "Türkçe", "Русский", "العربية", "Español", "Tiếng Việt", "Bahasa Indonesia",
              "日本語"]
 WEAPONS = [
-    # name, price (the first weapon is free), description, shown bars, colour
-    ("M4 ASSAULT", 0, "Fast and steady: the gunship's standard rifle.", (0.4, 0.6, 0.6, 0.4), STEEL),
-    ("SR-25 MARKSMAN", 150, "Heavier rounds that drop a soldier in one hit.", (0.7, 0.4, 0.5, 0.7),
-     [0.42, 0.36, 0.26, 1]),
-    ("M82 ANTI-MATERIEL", 400, "Tears through humvees and helicopters.", (1.0, 0.3, 0.4, 1.0),
-     [0.25, 0.3, 0.22, 1]),
+    # name, price (the first weapon is free), description, colour; the mission's guns in this order are
+    # the automatic rifle, the bolt-action sniper rifle and the rocket launcher.
+    ("M4 ASSAULT", 0, "Automatic rifle: a long magazine of light rounds.", STEEL),
+    ("SR-25 MARKSMAN", 150, "Sniper rifle: few heavy rounds and a deep scope.", [0.42, 0.36, 0.26, 1]),
+    ("RPG LAUNCHER", 400, "Tears through humvees and helicopters.", [0.25, 0.3, 0.22, 1]),
 ]
 # Prices of upgrade steps 2 and 3 (step 1 comes with the weapon), by weapon.
-UPGRADE_PRICES = {1: [0, 0, 60, 120], 2: [0, 0, 100, 200], 3: [0, 0, 160, 320]}
-STATS = [("clipsize", "GUN CLIPSIZE"), ("damage", "GUN DAMAGE"), ("stability", "GUN STABILITY"), ("zoom", "ZOOM")]
+UPGRADE_PRICES = {1: [0, 0, 60, 120], 2: [0, 0, 100, 200]}
+STAT_CAPTIONS = {"clipsize": "GUN CLIPSIZE", "damage": "GUN DAMAGE", "zoom": "ZOOM"}
+# The upgrades each weapon offers: only statistics its mission gun uses. The rocket launcher fires one
+# rocket at a time from the rocket stock with a fixed blast and has no scope, so it offers none.
+WEAPON_STATS = {1: ["clipsize", "damage", "zoom"], 2: ["clipsize", "damage", "zoom"], 3: []}
+# Said on a page whose weapon has nothing to upgrade.
+NO_UPGRADES = {3: "ONE ROCKET PER SHOT FROM YOUR ROCKET STOCK.\nBUY ROCKETS IN THE ITEM SHOP."}
 
 
 def main_panel():
@@ -312,27 +316,43 @@ def level_panel():
 
 
 def gun_art(gid, color, scale):
-    w = 300 + 120 * scale
-    return obj(gid, [rect((-200, 60), (w, 150))], [
-        obj(gid + "_stock", [rect((-w / 2 - 40, -6), (100, 56)), image(color)]),
-        obj(gid + "_body", [rect((0, 0), (w, 46)), image(color)]),
-        obj(gid + "_barrel", [rect((w / 2 + 60, 8), (140 + 50 * scale, 14)), image([0.2, 0.2, 0.2, 1])]),
-        obj(gid + "_grip", [rect((-40, -55), (34, 70)), image([0.15, 0.15, 0.15, 1])]),
-        obj(gid + "_mag", [rect((40, -60), (44, 80)), image([0.15, 0.15, 0.15, 1])]),
-        obj(gid + "_scope", [rect((0, 45), (160 + 40 * scale, 30)), image([0.1, 0.1, 0.1, 1])]),
+    # Stock, body and barrel laid end to end inside the card's art box (left of the statistics, right
+    # of the "<" arrow, above the UPGRADE button), the bigger weapons longer but never past it.
+    w, b = 260 + 20 * scale, 130 + 30 * scale
+    total = 70 + w + b - 20
+    left = -total / 2
+    body_x = left + 60 + w / 2
+    return obj(gid, [rect((-195, 60), (total, 150))], [
+        obj(gid + "_stock", [rect((left + 35, -6), (70, 56)), image(color)]),
+        obj(gid + "_body", [rect((body_x, 0), (w, 46)), image(color)]),
+        obj(gid + "_barrel", [rect((left + 50 + w + b / 2, 8), (b, 14)), image([0.2, 0.2, 0.2, 1])]),
+        obj(gid + "_grip", [rect((body_x - 40, -55), (34, 70)), image([0.15, 0.15, 0.15, 1])]),
+        obj(gid + "_mag", [rect((body_x + 40, -60), (44, 80)), image([0.15, 0.15, 0.15, 1])]),
+        obj(gid + "_scope", [rect((body_x, 45), (160 + 40 * scale, 30)), image([0.1, 0.1, 0.1, 1])]),
     ])
 
 
-def weapon_page(n):
-    name, price, desc, bars, color = WEAPONS[n - 1]
-    pid = f"weapon_page_{n}"
-    stat_rows = []
-    for i, (key, cap) in enumerate(STATS):
+def stat_rows(n, pid):
+    # Each bar shows the weapon's stored upgrade step, as its upgrade row does.
+    rows = []
+    for i, key in enumerate(WEAPON_STATS[n]):
         y = 60 - 50 * i
-        stat_rows += [label(f"{pid}_{key}_caption", cap, 20, GREY, (210, y), (200, 30), align="middle_left"),
-                      obj(f"{pid}_{key}_bar", [rect((395, y), (170, 16)), image([0, 0, 0, 0.6])], [
-                          obj(f"{pid}_{key}_fill", [full(2), image(AMBER, fill_method="horizontal",
-                                                                   fill_amount=bars[i])])])]
+        rows += [label(f"{pid}_{key}_caption", STAT_CAPTIONS[key], 20, GREY, (210, y), (200, 30),
+                       align="middle_left"),
+                 obj(f"{pid}_{key}_bar", [rect((395, y), (170, 16)), image([0, 0, 0, 0.6]),
+                                          {"type": "inventory", "weapon_number": n, "inventory_name": key,
+                                           "initial_value": 1, "final_value": 3,
+                                           "upgrade_prices": UPGRADE_PRICES[n],
+                                           "bar_image": ref(f"{pid}_{key}_fill")}], [
+                     obj(f"{pid}_{key}_fill", [full(2), image(AMBER, fill_method="horizontal", fill_amount=0.2)])])]
+    if n in NO_UPGRADES:
+        rows.append(label(f"{pid}_no_upgrades", NO_UPGRADES[n], 20, GREY, (295, 30), (400, 110)))
+    return rows
+
+
+def weapon_page(n):
+    name, price, desc, color = WEAPONS[n - 1]
+    pid = f"weapon_page_{n}"
     equip = obj(f"{pid}_buttons", [rect((0, -180), (600, 90)),
                                    {"type": "equip_weapon_buttons", "equip_btn_obj": ref(f"{pid}_equip"),
                                     "equiped_btn_obj": ref(f"{pid}_equipped"), "play_button": ref(f"{pid}_next")}], [
@@ -356,15 +376,19 @@ def weapon_page(n):
         button(f"{pid}_next_arrow", ">", [act("Weapon_Selection", "next_weapon_btn_click", int=n + 1)], (-70, 0),
                (90, 140), PANEL_LIGHT, (1, 0.5), 60, AMBER, key="right"),
     ]
+    # Upgrades are for weapons the player owns, and only for those with something to upgrade.
+    owned = [obj(f"{pid}_owned", [full()], [
+        button(f"{pid}_upgrade", "UPGRADE", [act("Weapon_Selection", "upgrade_weapon", int=n)], (-230, -105),
+               (220, 56), STEEL, font=26, text_color=WHITE)], active=False)] if WEAPON_STATS[n] else []
     card = obj(f"{pid}_card", [rect((0, -30), (1000, 500)), image(PANEL)], [
         label(f"{pid}_name", name, 44, AMBER, (0, 205), (900, 60)),
         label(f"{pid}_desc", desc, 22, GREY, (0, 160), (900, 36)),
         gun_art(f"{pid}_art", color, n - 1),
-        button(f"{pid}_upgrade", "UPGRADE", [act("Weapon_Selection", "upgrade_weapon", int=n)], (-230, -105),
-               (220, 56), STEEL, font=26, text_color=WHITE),
-    ] + stat_rows + [equip, locked])
-    return obj(pid, [full(), {"type": "guns", "this_weapon_no": n, "locked_obj": ref(f"{pid}_locked")}],
-               [card] + arrows, active=(n == 1))
+    ] + owned + stat_rows(n, pid) + [equip, locked])
+    page = {"type": "guns", "this_weapon_no": n, "locked_obj": ref(f"{pid}_locked")}
+    if owned:
+        page["owned_obj"] = ref(f"{pid}_owned")
+    return obj(pid, [full(), page], [card] + arrows, active=(n == 1))
 
 
 def weapon_selection_panel():
@@ -377,7 +401,7 @@ def weapon_selection_panel():
     comp = {"type": "weapon_selection",
             "guns": [None] + [ref(f"weapon_page_{n}") for n in range(1, 4)],
             "active_guns": [ref(f"weapon_marker_{n}") for n in range(0, 4)],
-            "upgrade_guns": [None] + [ref(f"upgrade_page_{n}") for n in range(1, 4)],
+            "upgrade_guns": [None] + [ref(f"upgrade_page_{n}") if WEAPON_STATS[n] else None for n in range(1, 4)],
             "total_coins_text": ref("weapons_coins_count"), "loading_panel": ref("loading_screen"),
             "not_enough_coinobj": ref("nec_panel"), "level_sel_panel": ref("level_selection_panel"),
             "store_panel": ref("store_penel_play"), "upgrade_panel": ref("weapon_upgrade_panel"),
@@ -391,7 +415,8 @@ def weapon_selection_panel():
 
 def upgrade_page(n):
     rows = []
-    for i, (key, cap) in enumerate(STATS):
+    for i, key in enumerate(WEAPON_STATS[n]):
+        cap = STAT_CAPTIONS[key]
         rid = f"upgrade_{n}_{key}"
         rows.append(obj(rid, [rect((0, 140 - 100 * i), (1000, 86)), image(PANEL_LIGHT),
                               {"type": "inventory", "weapon_number": n, "inventory_name": key, "initial_value": 1,
@@ -421,11 +446,12 @@ def upgrade_panel():
                                  "items": [None, ref("upgrade_tab_stats"), ref("upgrade_tab_tips")],
                                  "items_button": [None, ref("upgrade_tab_1_on"), ref("upgrade_tab_2_on")],
                                  "items_upgrade": []}], [tab(1, "UPGRADE"), tab(2, "PROPERTIES")])
-    stats = obj("upgrade_tab_stats", [rect((0, -80), (1100, 460))], [upgrade_page(n) for n in range(1, 4)])
+    stats = obj("upgrade_tab_stats", [rect((0, -80), (1100, 460))],
+                [upgrade_page(n) for n in range(1, 4) if WEAPON_STATS[n]])
     tips = obj("upgrade_tab_tips", [rect((0, -80), (1000, 420)), image(PANEL_LIGHT)], [
         label("upgrade_tips_text",
               "GUN CLIPSIZE: more rounds before each reload.\nGUN DAMAGE: fewer hits per soldier.\n"
-              "GUN STABILITY: a steadier scope.\nZOOM: reach targets across the whole battlefield.", 28, WHITE,
+              "ZOOM: a deeper scope for targets across the battlefield.", 28, WHITE,
               (0, 0), (900, 360))], active=False)
     return obj("weapon_upgrade_panel", [full(), image(BG, True),
                                         {"type": "weapon_grade", "coins_text": ref("upgrade_coins_count")}],
@@ -496,7 +522,7 @@ def loading_screen():
 
 
 def menu_scene():
-    upgrade_rows = [ref(f"upgrade_{n}_{k}") for n in range(1, 4) for k, _ in STATS]
+    upgrade_rows = [ref(f"upgrade_{n}_{k}") for n in range(1, 4) for k in WEAPON_STATS[n]]
     switches = obj("menu_switches", [], [
         switch("show_missions", show=["mission_selection_panel"], hide=["level_list_1", "level_list_2"]),
         switch("show_levels_1", show=["level_list_1"], hide=["level_list_2"]),

@@ -166,25 +166,25 @@ TEST(WeaponScreen, NextHandsTheWeaponToTheStatisticsStoreAndLoadsTheMission) {
   MenuWorld w;
   w.prefs.set_int("weapon_3_clipsize", 2);
   w.prefs.set_int("weapon_3_damage", 3);
-  w.prefs.set_int("weapon_3_zoom", 1);
-  w.prefs.set_int("weapon_3_stability", 2);
-  w.prefs.set_int("weapon_2_zoom", 3);
+  w.prefs.set_int("weapon_3_zoom", 4);
+  w.prefs.set_int("weapon_3_stability", 5);
+  w.prefs.set_int("weapon_2_zoom", 6);
   Pages p = build_pages(w);
   w.step();
   game::game_data* store = game::game_data::get_Instance(w.world);
-  store->ist_stability = 7;
   p.screen->next_weapon_btn_click(3);
   p.screen->next_pressed();
   EXPECT_EQ(w.prefs.get_int("weapon_sel_1"), 3);
+  // Each statistic from its own row of the chosen weapon, as the mission's gun hand reads them again.
   EXPECT_EQ(store->ist_clip_size, 2);
   EXPECT_EQ(store->ist_damage, 3);
-  EXPECT_EQ(store->zoom, 2);  // from the stability row
-  EXPECT_EQ(store->ist_stability, 7);
+  EXPECT_EQ(store->zoom, 4);
+  EXPECT_EQ(store->ist_stability, 5);
   EXPECT_FALSE(p.screen->game_object().active_self());
   EXPECT_TRUE(p.loading->active_self());
   EXPECT_TRUE(w.step_until([&] { return w.in_scene("mission_marker"); }));
   EXPECT_EQ(game::game_data::get_Instance(w.world), store);  // the store survives the switch
-  EXPECT_EQ(store->zoom, 2);
+  EXPECT_EQ(store->zoom, 4);
 }
 
 TEST(WeaponScreen, NeverUpgradedWeaponHandsZeroes) {
@@ -196,7 +196,7 @@ TEST(WeaponScreen, NeverUpgradedWeaponHandsZeroes) {
   EXPECT_EQ(store->ist_clip_size, 0);
   EXPECT_EQ(store->ist_damage, 0);
   EXPECT_EQ(store->zoom, 0);
-  EXPECT_EQ(store->ist_stability, 1);
+  EXPECT_EQ(store->ist_stability, 0);
 }
 
 struct Row {

@@ -28,17 +28,30 @@ TEST(GameData, GettersFollowTheLatestSelection) {
   ProfileWorld f;
   game::game_data* d = game::game_data::get_Instance(f.world);
   f.prefs.set_int("weapon_3_damage", 2);
-  f.prefs.set_int("weapon_3_zoom", 3);
-  f.prefs.set_int("weapon_3_stability", 2);
   d->set_ist_weapon_no(3);
   EXPECT_EQ(f.prefs.get_int("weapon_sel_1"), 3);
   EXPECT_EQ(d->get_ist_damage(), 2);
-  d->zoom = d->get_ist_stability();  // the weapon screen's direct fill
-  EXPECT_EQ(d->zoom, 2);
-  d->setvalues();
-  EXPECT_EQ(d->zoom, 3);
   d->set_ist_weapon_no(2);
   EXPECT_EQ(d->get_ist_damage(), 1);
+}
+
+// Each field from its own key of the selected weapon: a distinct level per key, so a field read from
+// another statistic's key (the mission's zoom from the stability row, say) shows as a wrong number.
+TEST(GameData, SetvaluesFillsEachFieldFromItsOwnKey) {
+  ProfileWorld f;
+  game::game_data* d = game::game_data::get_Instance(f.world);
+  f.prefs.set_int("weapon_2_clipsize", 2);
+  f.prefs.set_int("weapon_2_damage", 3);
+  f.prefs.set_int("weapon_2_zoom", 4);
+  f.prefs.set_int("weapon_2_stability", 5);
+  f.prefs.set_int("weapon_1_zoom", 6);
+  d->set_ist_weapon_no(2);
+  d->zoom = d->ist_stability = 0;  // whatever an earlier hand-off left there
+  d->setvalues();
+  EXPECT_EQ(d->ist_clip_size, 2);
+  EXPECT_EQ(d->ist_damage, 3);
+  EXPECT_EQ(d->zoom, 4);
+  EXPECT_EQ(d->ist_stability, 5);
 }
 
 TEST(Singleton, MadeInstanceSurvivesAndIsReturnedAgain) {
