@@ -13,6 +13,7 @@ import sys
 from pathlib import Path
 
 import sight
+import soldier_anim
 
 ROOT = Path(__file__).resolve().parents[2]
 LEVEL_COUNT = 40
@@ -243,21 +244,41 @@ def far_marker():
     return obj("far_marker", (0, 2.7, 0), oid="far_marker", active=False, children=faces)
 
 
-def soldier_root(name, extra_children=()):
+# Walking pace of a route-walking soldier (its animation's stride) and the run to its attack point.
+SOLDIER_WALK_SPEED = 1.5
+SOLDIER_RUN_SPEED = 4.0
+
+
+def soldier_root(name, behaviour, extra_children=()):
+    """A state-machine soldier; `behaviour` is its movement and attack components (the attack starts
+    disabled: the movement hands over to it)."""
     children, part_ids = soldier_parts()
     damage = {"type": "enemy_damage", "glow": [ref("torso")], "hud": ref("far_marker")}
     damage.update({k: tpl(v) for k, v in SOLDIER_EFFECTS.items()})
     comps = [
         {"type": "Rigidbody", "mass": 70.0, "use_gravity": False, "is_kinematic": True},
         {"type": "Ragdoll", "parts": [ref(i) for i in part_ids]},
+        {"type": "Animator", "controller": "soldier"},
         damage,
-    ]
+    ] + behaviour
     return obj(name, tag="enemy_soldier", oid="soldier", comps=comps,
                children=children + [far_marker()] + list(extra_children))
 
 
+def attack(kind):
+    return {"type": kind, "enabled": False, "speed": SOLDIER_RUN_SPEED, "bullet_fire_pos": ref("fire_pos")}
+
+
 def soldier_template():
-    return soldier_root("soldier")
+    """Walks its spawn route until the alarm, then runs to its attack point and fires."""
+    walker = {"type": "enemy_movement2", "speed": SOLDIER_WALK_SPEED}
+    return soldier_root("soldier", [walker, attack("enemy_attacking_1")])
+
+
+def tower_soldier_template():
+    """A watchtower guard: fires from where it stands from the start."""
+    return soldier_root("tower_soldier", [{"type": "enemy_movement_tower", "speed": SOLDIER_WALK_SPEED},
+                                          attack("enemy_attacking_tower")])
 
 
 def parachute():
@@ -268,19 +289,18 @@ def parachute():
 
 
 def paratrooper_template():
-    return soldier_root("paratrooper", [parachute()])
+    """Lands on its place under the canopy and then attacks like a tower guard."""
+    behaviour = [
+        {"type": "enemy_movement_tower", "speed": SOLDIER_WALK_SPEED, "is_para": True},
+        {"type": "Parachute", "parachute": ref("parachute"), "spawn_pos": ref("landing")},
+        attack("enemy_attacking_tower"),
+    ]
+    return soldier_root("paratrooper", behaviour, [parachute(), obj("landing", (0, 0, 0), oid="landing")])
 
 
 # The clip-list soldier plays clips by index: 4 death, 5 firing, 6 blast death, 7 opening.
 CLIP_SOLDIER_CLIPS = ["soldier_idle", "soldier_run", "soldier_walk", "soldier_hit", "soldier_death",
                       "soldier_fire", "soldier_blast_death"]
-CLIP_FILES = {  # name: (wrap mode, length); dying clips hold their last pose
-    "soldier_idle": ("loop", 1.0), "soldier_run": ("loop", 0.8), "soldier_walk": ("loop", 1.1),
-    "soldier_hit": ("once", 0.4), "soldier_death": ("clamp_forever", 1.2), "soldier_fire": ("loop", 1.0),
-    "soldier_blast_death": ("clamp_forever", 1.5), "soldier_parachute": ("loop", 2.0),
-}
-
-
 def health_bar(y):
     """A bar 3 units wide (scaled down) whose foreground `health_bar_controller` shrinks leftwards."""
     fg = obj("health_fg", (0, 0, 0), oid="health_fg", children=[
@@ -387,8 +407,8 @@ def watchtower_template():
                         ("e", (1.65, 0.5, 0), (0.1, 1.0, 3.4)), ("w", (-1.65, 0.5, 0), (0.1, 1.0, 3.4))]
     ]
     guards = [
-        obj("guard_0", (-0.7, 0, 0.3), (0, 200, 0), template="soldier"),
-        obj("guard_1", (0.7, 0, -0.4), (0, 160, 0), template="soldier"),
+        obj("guard_0", (-0.7, 0, 0.3), (0, 200, 0), template="tower_soldier"),
+        obj("guard_1", (0.7, 0, -0.4), (0, 160, 0), template="tower_soldier"),
     ]
     # The cabin's collider covers only the railing, so the guards above it stay exposed to shots.
     cabin = obj("cabin", (0, 6.2, 0), tag="wood", oid="cabin",
@@ -438,7 +458,7 @@ def wave_template(kind, size):
 @functools.lru_cache(maxsize=None)
 def prefab(name):
     """The root of a generated template, for following template references in placed objects."""
-    makers = {"soldier": soldier_template, "paratrooper": paratrooper_template,
+    makers = {"soldier": soldier_template, "paratrooper": paratrooper_template, "tower_soldier": tower_soldier_template,
               "watchtower": watchtower_template, "barrel": barrel_template}
     if name in makers:
         return makers[name]()
@@ -866,6 +886,47 @@ def soldiers_in(kind, size):
 # ---------------------------------------------------------------- environment assembly
 
 
+# Levels whose soldiers have their routes and attack points yet (the others stand where they spawn).
+ROUTED_LEVELS = 2
+ROUTE_STEP = 3.0  # how far a route point or an attack point lies from the soldier's place, at most
+
+
+def soldier_containers(n, place, enemy_pos, box, probe):
+    """The soldiers' position containers: on "dest_wand" a route per spawn index (the enemy position and
+    two free points near it) and the wander points; on "dest_pos" and "dest_pos_active" an attack
+    point per spawn index near the place, which are also the firing points. Every point is reserved on
+    the layout (so clutter keeps off it) and, with a sight, kept aimable from the gunship."""
+    routes, attacks = [], []
+    for i, e in enumerate(enemy_pos):
+        x, z = e["position"][0], e["position"][2]
+        near = (max(box[0], x - ROUTE_STEP), max(box[1], z - ROUTE_STEP), min(box[2], x + ROUTE_STEP),
+                min(box[3], z + ROUTE_STEP)) if box else (x - ROUTE_STEP, z - ROUTE_STEP, x + ROUTE_STEP,
+                                                          z + ROUTE_STEP)
+        for k in range(2):
+            px, pz = place.spot(f"route point {i}.{k}", 0.6, ZONE - 3, lo=0, box=near, probe=probe)
+            place.keep(probe(px, pz))
+            routes.append(obj(f"route_{i}_{k}", (px, 0, pz), oid=f"route_{i}_{k}"))
+        ax, az = place.spot(f"attack point {i}", 0.6, ZONE - 3, lo=0, box=near, probe=probe)
+        place.keep(probe(ax, az))
+        attacks.append(obj(f"attack_{i}", (ax, 0, az), oid=f"attack_{i}",
+                           comps=[{"type": "target_properties", "is_blocker": False, "is_pillar": False}]))
+    route_table = [{"trasn": [ref(e["id"])] + [ref(f"route_{i}_{k}") for k in range(2)]}
+                   for i, e in enumerate(enemy_pos)]
+    attack_lists = [{"trasn": [ref(a["id"])]} for a in attacks]
+    wander = [ref(r["id"]) for r in routes]
+    firing = [ref(a["id"]) for a in attacks]
+    return [
+        obj("dest_wand", (0, 0, 0), tag="dest_wand", comps=[
+            {"type": "array_class_of_trans", "class_of_trans_array": route_table},
+            {"type": "position_distributor", "wandering_pos": wander}], children=routes),
+        obj("dest_pos", (0, 0, 0), tag="dest_pos", comps=[
+            {"type": "dest_positions", "dest_pos": firing, "array_class_of_trans": attack_lists}],
+            children=attacks),
+        obj("dest_pos_active", (0, 0, 0), tag="dest_pos_active", comps=[
+            {"type": "dest_positions", "dest_pos": [], "array_class_of_trans": attack_lists}]),
+    ]
+
+
 def environment(n, row):
     block = (n - 1) // 10
     variant = 0 if (n - 1) % 10 < 5 else 1
@@ -902,6 +963,8 @@ def environment(n, row):
         enemy_pos.append(obj(f"enemy_pos_{i}", (x, 0, z), (0, bf.rng.randrange(0, 360, 5), 0), oid=f"enemy_pos_{i}"))
         place.keep(soldier_on(x, z))
 
+    soldier_posts = soldier_containers(n, place, enemy_pos, box, soldier_on) if n <= ROUTED_LEVELS else []
+
     # A level's towers may stand on any of the three places, turned as the place is.
     def tower_at(x, z, ry):
         return bringing(obj("tower", (x, 0, z), (0, ry, 0), template="watchtower"))
@@ -928,7 +991,7 @@ def environment(n, row):
          "cameraPath": None,
          "gizmoToFollow": None},
         {"type": "Wave_manager",
-         "enemyInTower": tpl("soldier"),
+         "enemyInTower": tpl("tower_soldier"),
          "enemyAttacking": tpl("soldier"),
          "wave": [ref(w["id"]) for w in waves],
          "tower": [tpl("watchtower")] * row["towers"],
@@ -953,7 +1016,7 @@ def environment(n, row):
         obj("player_start", start[0], start[1], oid="player_start"),
         obj("enemy_positions", (0, 0, 0), children=enemy_pos),
         obj("tower_positions", (0, 0, 0), children=tower_pos),
-    ]
+    ] + soldier_posts
     scenery = obj("scenery", (0, 0, 0), children=bf.objects)
     root = obj(f"env_level_{n:02d}", (0, 0, 0), tag="env", oid="env", comps=comps,
                children=[scenery] + markers + [obj("waves", (0, 0, 0), children=waves)])
@@ -973,10 +1036,10 @@ def build_all():
 
     template("soldier", soldier_template())
     template("paratrooper", paratrooper_template())
+    template("tower_soldier", tower_soldier_template())
     template("soldier_clip", soldier_clip_template())
     template("paratrooper_clip", soldier_clip_template(paratrooper=True))
-    for clip, (wrap, length) in CLIP_FILES.items():
-        files[f"anim/{clip}.json"] = {"name": clip, "wrap_mode": wrap, "length": length}
+    files.update(soldier_anim.files())
     template("humvee", humvee_template())
     template("heli", heli_template())
     template("watchtower", watchtower_template())

@@ -156,7 +156,7 @@ class Generated(unittest.TestCase):
         cabin = by_id(t["watchtower"])["cabin"]
         self.assertEqual(cabin["tag"], "wood")
         self.assertNotIn("scale", cabin)  # its guards must not inherit a scale
-        guards = [c for c in cabin["children"] if c.get("template") == "soldier"]
+        guards = [c for c in cabin["children"] if c.get("template") == "tower_soldier"]
         self.assertEqual(len(guards), 2)
         self.assertNotIn("tag", t["watchtower"])  # the root is what a destroyed tower removes
 
