@@ -10,6 +10,7 @@
 
 #include "engine/anim/anim_system.h"
 #include "engine/app/data_check.h"
+#include "engine/audio/audio_system.h"
 #include "engine/register_engine_types.h"
 
 namespace engine {
@@ -111,8 +112,14 @@ int App::run() {
   SystemOptions sys;
   sys.headless = options_.headless;
   sys.platform = options_.platform;
+  if (options_.audio_out) sys.audio_out = *options_.audio_out;
   systems_ = std::make_unique<EngineSystems>(*world_, sys);
 
+  // A recording that cannot be made is refused before the run, not found missing after it.
+  if (const AudioSystem* audio = systems_->get<AudioSystem>(); audio && !audio->recording_error().empty()) {
+    log_.error("--audio-out: " + audio->recording_error());
+    return 2;
+  }
   if (hooks_.configure) hooks_.configure(*this);
   const std::string first = options_.scene.value_or(hooks_.first_scene);
   try {

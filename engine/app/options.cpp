@@ -1,5 +1,6 @@
 #include "engine/app/options.h"
 
+#include <cctype>
 #include <charconv>
 #include <functional>
 #include <map>
@@ -76,6 +77,16 @@ const std::map<std::string, Flag>& flags() {
       {"--data", path_flag(&AppOptions::data_dir)},
       {"--log", path_flag(&AppOptions::log_file)},
       {"--screenshot", path_flag(&AppOptions::screenshot)},
+      {"--audio-out",
+       {true,
+        [](AppOptions& o, const std::string& v) -> std::optional<std::string> {
+          // The recording is always a WAV file; another extension would misname what is written.
+          std::string ext = std::filesystem::path(v).extension().string();
+          for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+          if (ext != ".wav" || std::filesystem::path(v).stem().empty()) return bad("--audio-out", v, "a .wav path");
+          o.audio_out = std::filesystem::path(v);
+          return std::nullopt;
+        }}},
       {"--seed", number_flag<std::uint64_t>(
                      "--seed", [](AppOptions& o, std::uint64_t n) { return o.seed = n, true; },
                      "a non-negative integer")},
@@ -171,6 +182,7 @@ std::string usage_text() {
          "  --profile PATH           use this profile file\n"
          "  --log PATH               also write the log to PATH\n"
          "  --screenshot PATH        windowed: save a PNG screenshot at --screenshot-frame N (default 1)\n"
+         "  --audio-out PATH.wav     record the sound, in step with game time, to a WAV file\n"
          "  --platform NAME          the platform the game is told it runs on (android, desktop, ios)\n"
          "  --check-data             check every scene and template, list all problems, exit\n"
          "  --development            start in the testing configuration\n";

@@ -25,6 +25,7 @@ struct AppOptions {
   std::optional<int> weapon;
   std::optional<std::string> scene;
   std::optional<std::filesystem::path> screenshot;
+  std::optional<std::filesystem::path> audio_out;  // record the sound mix to this WAV file
   long screenshot_frame = 1;
   std::string platform = "android";  // the running platform the game is told
   // Windowed frame-rate cap when vsync does not pace the frames; 0 uncapped. Unset: the game's setting,

@@ -35,7 +35,7 @@ EngineSystems::EngineSystems(World& world, const SystemOptions& options) : world
   add<NavSystem>();
   add<AnimSystem>();
   add<UiSystem>(world, glm::ivec2(options.screen_width, options.screen_height));
-  add<AudioSystem>(world, options.headless);
+  add<AudioSystem>(world, options.headless, options.audio_out);
   if (!options.headless) add<RenderSystem>(world, WindowDesc{.size = {options.screen_width, options.screen_height}});
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The engine's frame-loop systems (physics, navigation, animation, UI, audio, render), created in frame
 // order and plugged into a world. The program and the test fixture build the same set.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ struct SystemOptions {
   int screen_width = 1280;
   int screen_height = 720;
   std::string platform = "android";  // what the game is told it runs on: android, desktop or ios
+  std::filesystem::path audio_out;    // set: the sound is recorded to this WAV file instead of played
 };
 
 class EngineSystems {

@@ -170,6 +170,16 @@ AudioDevice AudioDevice::open(const Log& log, bool headless) {
   return AudioDevice(std::make_shared<audio_detail::Mixer>(log, std::move(backend)));
 }
 
+std::optional<AudioDevice> AudioDevice::open_loopback(const Log& log, int sample_rate, std::string& why) {
+  auto backend = audio_detail::open_openal_loopback(log, voice_pool_size, sample_rate, why);
+  if (!backend) return std::nullopt;
+  return AudioDevice(std::make_shared<audio_detail::Mixer>(log, std::move(backend)));
+}
+
+bool AudioDevice::render(std::span<float> stereo) {
+  return mixer_->render(stereo);
+}
+
 bool AudioDevice::is_null() const {
   return mixer_->is_null();
 }

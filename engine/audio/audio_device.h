@@ -11,6 +11,9 @@
 // +Z forward); the OpenAL backend converts.
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
+#include <string>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -87,6 +90,9 @@ class AudioDevice {
 
   // headless, or no output device to open, gives the null device (the latter logs one line).
   static AudioDevice open(const Log& log, bool headless);
+  // A device that plays nothing by itself: render() mixes the next samples on request (OpenAL Soft's
+  // loopback device). Nothing, with `why` set, when the library cannot give one.
+  static std::optional<AudioDevice> open_loopback(const Log& log, int sample_rate, std::string& why);
 
   ~AudioDevice();
   AudioDevice(AudioDevice&&) noexcept;
@@ -109,6 +115,10 @@ class AudioDevice {
 
   // Voices in use (playing or paused), for diagnostics.
   int active_voices() const;
+
+  // Loopback devices only: mixes the next stereo.size() / 2 frames of everything playing into `stereo`
+  // (interleaved left, right, in [-1, 1]) and moves the sounds on by that much; false elsewhere.
+  bool render(std::span<float> stereo);
 
  private:
   explicit AudioDevice(std::shared_ptr<audio_detail::Mixer> mixer);

@@ -19,8 +19,23 @@ bool escapes_data_dir(const std::filesystem::path& p) {
 
 }  // namespace
 
-AudioSystem::AudioSystem(World& world, bool headless)
-    : world_(world), device_(AudioDevice::open(world.log(), headless)) {}
+namespace {
+
+AudioDevice open_device(const Log& log, bool headless, bool loopback, std::string& why) {
+  if (loopback)
+    if (auto device = AudioDevice::open_loopback(log, AudioRecorder::sample_rate, why))
+      return std::move(*device);
+  return AudioDevice::open(log, headless || loopback);
+}
+
+}  // namespace
+
+AudioSystem::AudioSystem(World& world, bool headless, const std::filesystem::path& record_to)
+    : world_(world), device_(open_device(world.log(), headless, !record_to.empty(), recording_error_)) {
+  if (record_to.empty() || !recording_error_.empty()) return;
+  recorder_ = std::make_unique<AudioRecorder>(record_to);
+  recording_error_ = recorder_->error();
+}
 
 void AudioSystem::input(World& world) {
   device_.update(world.time().unscaled_delta_time);
@@ -36,6 +51,13 @@ void AudioSystem::after_late_update(World& world) {
     if (const GameObject* camera = world.find_with_tag("MainCamera"))
       device_.set_listener({camera->transform().position(), camera->transform().rotation()});
   listener_set_ = false;
+  if (recorder_ && recording_error_.empty()) {
+    recorder_->record_until(device_, world.time().time);
+    if (!recorder_->ok()) {
+      recording_error_ = recorder_->error();
+      world.log().error("audio: recording stopped: " + recording_error_);
+    }
+  }
 }
 
 std::filesystem::path AudioSystem::data_dir() const {
@@ -56,8 +78,8 @@ void AudioSystem::add_clip(std::string name, AudioClip clip) {
   clips_.insert_or_assign(std::move(name), std::move(clip));
 }
 
-std::optional<std::filesystem::path> find_sound_file(const std::filesystem::path& data_dir, std::string_view name,
-                                                     std::string& why) {
+std::optional<std::filesystem::path> find_sound_file(const std::filesystem::path& data_dir,
+                                                     std::string_view name, std::string& why) {
   std::string_view rel = name;
   if (rel.starts_with("assets/")) rel.remove_prefix(7);
   const std::filesystem::path path(rel);
@@ -65,9 +87,11 @@ std::optional<std::filesystem::path> find_sound_file(const std::filesystem::path
   if (!path.has_parent_path() && !path.has_extension()) {
     for (const char* ext : {".ogg", ".wav"}) {
       if (auto file = resolve_data_file(data_dir, "sounds/" + path.string() + ext, why)) return file;
-      if (why != "no such file") return why = "cannot read 'sounds/" + path.string() + ext + "': " + why, std::nullopt;
+      if (why != "no such file")
+        return why = "cannot read 'sounds/" + path.string() + ext + "': " + why, std::nullopt;
     }
-    return why = "no sound named '" + std::string(name) + "' in " + (data_dir / "sounds").string(), std::nullopt;
+    return why = "no sound named '" + std::string(name) + "' in " + (data_dir / "sounds").string(),
+           std::nullopt;
   }
   auto file = resolve_data_file(data_dir, path, why);
   if (!file) why = "cannot read '" + path.string() + "': " + why;

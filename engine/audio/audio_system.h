@@ -8,7 +8,11 @@
 //   "shot"             sounds/shot.ogg, else sounds/shot.wav
 // Absolute paths and ".." are refused. Each name is decoded once; a missing file logs one line and
 // plays as silence of length 0.
+//
+// Recording (a WAV path given): the sound goes to OpenAL Soft's loopback device instead of a sound card,
+// and each frame renders as much as game time moved on (see audio_recorder.h), headless or windowed.
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,18 +20,19 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
+#include "engine/audio/audio_recorder.h"
 #include "engine/core/world.h"
 
 namespace engine {
 
 // The file a clip name stands for (rules above), inside the data folder after links are followed and a
 // regular file; nothing, with `why` set, otherwise.
-std::optional<std::filesystem::path> find_sound_file(const std::filesystem::path& data_dir, std::string_view name,
-                                                     std::string& why);
+std::optional<std::filesystem::path> find_sound_file(const std::filesystem::path& data_dir,
+                                                     std::string_view name, std::string& why);
 
 class AudioSystem : public WorldSystem {
  public:
-  AudioSystem(World& world, bool headless);
+  AudioSystem(World& world, bool headless, const std::filesystem::path& record_to = {});
 
   AudioDevice& device() { return device_; }
   bool is_null() const { return device_.is_null(); }
@@ -42,6 +47,11 @@ class AudioSystem : public WorldSystem {
   bool paused() const { return device_.paused(); }
   void set_master_volume(float volume) { device_.set_master_volume(volume); }
 
+  // Recording: why it cannot record (set from the start when the file or loopback device fails, or
+  // later when a write fails); empty while it records or when it was not asked to.
+  const std::string& recording_error() const { return recording_error_; }
+  const AudioRecorder* recorder() const { return recorder_.get(); }
+
   // Where the world is heard from this frame (AudioListener calls it). A frame without a listener hears
   // from the object tagged "MainCamera", if any.
   void set_listener(const ListenerPose& pose);
@@ -55,6 +65,8 @@ class AudioSystem : public WorldSystem {
 
   World& world_;
   AudioDevice device_;
+  std::unique_ptr<AudioRecorder> recorder_;
+  std::string recording_error_;
   std::filesystem::path data_dir_;
   std::unordered_map<std::string, AudioClip> clips_;
   bool listener_set_ = false;

@@ -3,6 +3,8 @@
 // Without a backend the mixer is the null device and keeps each voice's time itself.
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_device.h"
@@ -36,6 +38,9 @@ class VoiceBackend {
   virtual void set_listener(const ListenerPose& listener, float master_volume) = 0;
   // Called once per update after voices are released: drop uploads of clips nobody holds any more.
   virtual void collect() {}
+  // A loopback device mixes the next stereo.size() / 2 frames into `stereo` (interleaved left, right);
+  // false for a device that plays to a sound card by itself.
+  virtual bool render(std::span<float> /*stereo*/) { return false; }
 };
 
 struct SourceState {
@@ -92,6 +97,7 @@ class Mixer {
 
   void update(double dt);
   int active_voices() const;
+  bool render(std::span<float> stereo) { return backend_ && backend_->render(stereo); }
 
  private:
   int acquire_voice(const AudioClip& clip);
@@ -112,5 +118,9 @@ class Mixer {
 
 // The OpenAL device, or null (with one log line) when none can be opened.
 std::unique_ptr<VoiceBackend> open_openal(const Log& log, int voices);
+// OpenAL Soft's loopback device mixing stereo float at `sample_rate`; null with `why` set when the
+// library lacks it or refuses.
+std::unique_ptr<VoiceBackend> open_openal_loopback(const Log& log, int voices, int sample_rate,
+                                                   std::string& why);
 
 }  // namespace engine::audio_detail

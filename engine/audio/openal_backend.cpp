@@ -1,7 +1,9 @@
 // OpenAL Soft behind the mixer's voice interface: one AL source per voice, one AL buffer per decoded
-// clip (uploaded on first play, dropped once no clip copy holds the samples).
+// clip (uploaded on first play, dropped once no clip copy holds the samples). The same backend drives
+// either a sound card or OpenAL Soft's loopback device, which mixes only when asked to render.
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 #include <alsa/asoundlib.h>
 
 #include <cassert>
@@ -44,8 +46,13 @@ struct ContextCloser {
 class OpenAlBackend final : public VoiceBackend {
  public:
   OpenAlBackend(const Log& log, std::unique_ptr<ALCdevice, DeviceCloser> device,
-                std::unique_ptr<ALCcontext, ContextCloser> context, std::vector<ALuint> sources)
-      : log_(log), device_(std::move(device)), context_(std::move(context)), sources_(std::move(sources)) {
+                std::unique_ptr<ALCcontext, ContextCloser> context, std::vector<ALuint> sources,
+                LPALCRENDERSAMPLESSOFT render_samples = nullptr)
+      : log_(log),
+        device_(std::move(device)),
+        context_(std::move(context)),
+        sources_(std::move(sources)),
+        render_samples_(render_samples) {
     alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
   }
 
@@ -114,6 +121,12 @@ class OpenAlBackend final : public VoiceBackend {
     alListenerf(AL_GAIN, master_volume);
   }
 
+  bool render(std::span<float> stereo) override {
+    if (!render_samples_) return false;
+    render_samples_(device_.get(), stereo.data(), static_cast<ALCsizei>(stereo.size() / 2));
+    return true;
+  }
+
   void collect() override {
     // Voices holding a clip keep it alive, so an expired entry is attached to no AL source.
     std::erase_if(buffers_, [](auto& kv) {
@@ -155,19 +168,14 @@ class OpenAlBackend final : public VoiceBackend {
   std::unique_ptr<ALCdevice, DeviceCloser> device_;
   std::unique_ptr<ALCcontext, ContextCloser> context_;  // declared after the device: closed first
   std::vector<ALuint> sources_;
+  LPALCRENDERSAMPLESSOFT render_samples_;  // set on a loopback device
   std::unordered_map<const AudioClip::Data*, Upload> buffers_;
 };
 
-}  // namespace
-
-std::unique_ptr<VoiceBackend> open_openal(const Log& log, int voices) {
-  quiet_sound_libraries();
-  std::unique_ptr<ALCdevice, DeviceCloser> device(alcOpenDevice(nullptr));
-  if (!device) {
-    log.info("audio: sound is off because no sound output device was found");
-    return nullptr;
-  }
-  std::unique_ptr<ALCcontext, ContextCloser> context(alcCreateContext(device.get(), nullptr));
+// Makes the context current and takes up to `voices` sources from it; nothing (logged) on failure.
+std::unique_ptr<VoiceBackend> make_backend(const Log& log, std::unique_ptr<ALCdevice, DeviceCloser> device,
+                                           std::unique_ptr<ALCcontext, ContextCloser> context, int voices,
+                                           LPALCRENDERSAMPLESSOFT render_samples) {
   if (!context || !alcMakeContextCurrent(context.get())) {
     log.warning("audio: the output device refused a context, sound is off");
     return nullptr;
@@ -184,7 +192,60 @@ std::unique_ptr<VoiceBackend> open_openal(const Log& log, int voices) {
     log.warning("audio: the output device gave no voices, sound is off");
     return nullptr;
   }
-  return std::make_unique<OpenAlBackend>(log, std::move(device), std::move(context), std::move(sources));
+  return std::make_unique<OpenAlBackend>(log, std::move(device), std::move(context), std::move(sources),
+                                         render_samples);
+}
+
+}  // namespace
+
+std::unique_ptr<VoiceBackend> open_openal(const Log& log, int voices) {
+  quiet_sound_libraries();
+  std::unique_ptr<ALCdevice, DeviceCloser> device(alcOpenDevice(nullptr));
+  if (!device) {
+    log.info("audio: sound is off because no sound output device was found");
+    return nullptr;
+  }
+  std::unique_ptr<ALCcontext, ContextCloser> context(alcCreateContext(device.get(), nullptr));
+  return make_backend(log, std::move(device), std::move(context), voices, nullptr);
+}
+
+std::unique_ptr<VoiceBackend> open_openal_loopback(const Log& log, int voices, int sample_rate,
+                                                   std::string& why) {
+  quiet_sound_libraries();
+  if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
+    why = "OpenAL has no loopback device (ALC_SOFT_loopback)";
+    return nullptr;
+  }
+  // Extension entry points are looked up, not linked, so an OpenAL without them still loads.
+  auto open_loopback =
+      reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+  auto is_format_supported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
+      alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
+  auto render_samples =
+      reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+  if (!open_loopback || !is_format_supported || !render_samples) {
+    why = "OpenAL's loopback functions are missing";
+    return nullptr;
+  }
+  std::unique_ptr<ALCdevice, DeviceCloser> device(open_loopback(nullptr));
+  if (!device) {
+    why = "OpenAL refused to open a loopback device";
+    return nullptr;
+  }
+  if (!is_format_supported(device.get(), sample_rate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
+    why = "OpenAL's loopback device cannot mix " + std::to_string(sample_rate) + " Hz stereo float";
+    return nullptr;
+  }
+  // Plain stereo panning (no head-related filtering), so a recording sounds the same everywhere.
+  std::vector<ALCint> attrs = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                               ALC_FLOAT_SOFT,           ALC_FREQUENCY,   sample_rate};
+  if (alcIsExtensionPresent(device.get(), "ALC_SOFT_HRTF"))
+    attrs.insert(attrs.end(), {ALC_HRTF_SOFT, ALC_FALSE});
+  attrs.push_back(0);
+  std::unique_ptr<ALCcontext, ContextCloser> context(alcCreateContext(device.get(), attrs.data()));
+  auto backend = make_backend(log, std::move(device), std::move(context), voices, render_samples);
+  if (!backend) why = "OpenAL's loopback device gave no context or voices";
+  return backend;
 }
 
 }  // namespace engine::audio_detail
