@@ -83,7 +83,8 @@ const std::map<std::string, Flag>& flags() {
           // The recording is always a WAV file; another extension would misname what is written.
           std::string ext = std::filesystem::path(v).extension().string();
           for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-          if (ext != ".wav" || std::filesystem::path(v).stem().empty()) return bad("--audio-out", v, "a .wav path");
+          if (ext != ".wav" || std::filesystem::path(v).stem().empty())
+            return bad("--audio-out", v, "a .wav path");
           o.audio_out = std::filesystem::path(v);
           return std::nullopt;
         }}},

@@ -15,7 +15,7 @@ struct SystemOptions {
   int screen_width = 1280;
   int screen_height = 720;
   std::string platform = "android";  // what the game is told it runs on: android, desktop or ios
-  std::filesystem::path audio_out;    // set: the sound is recorded to this WAV file instead of played
+  std::filesystem::path audio_out;   // set: the sound is recorded to this WAV file instead of played
 };
 
 class EngineSystems {
