@@ -3,6 +3,7 @@
 #include "game/devtools/autoplay_bot.h"
 #include "game/menus/menu_hooks.h"
 #include "game/mission/mission_hooks.h"
+#include "game/player/player_damage_controller.h"
 #include "game/register_game_types.h"
 
 namespace game {
@@ -15,7 +16,11 @@ engine::GameHooks make_game_hooks() {
     apply_mission_options(app);
     apply_menu_options(app);
   };
-  hooks.fill_summary = fill_mission_summary;
+  hooks.fill_summary = [](engine::App& app, engine::RunSummary& summary) {
+    fill_mission_summary(app, summary);
+    summary.damage_taken = player_damage_controller::run_damage_taken;
+    summary.deaths = player_damage_controller::run_deaths;
+  };
   hooks.after_frame = run_autoplay;
   return hooks;
 }

@@ -27,6 +27,8 @@ struct RunSummary {
   double game_time = 0;
   int kills = 0;
   int coins = 0;
+  double damage_taken = 0;  // damage the player accepted, over every life
+  int deaths = 0;
 };
 std::string summary_json(const RunSummary& s);
 

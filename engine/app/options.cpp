@@ -21,6 +21,8 @@ bool parse_number(const std::string& text, T& out) {
 struct Flag {
   bool takes_value;
   std::function<std::optional<std::string>(AppOptions&, const std::string&)> apply;
+  // A switch that may be followed by this one word, which it then takes as its value.
+  const char* optional_word = nullptr;
 };
 
 std::optional<std::string> bad(const std::string& flag, const std::string& value, const char* want) {
@@ -72,7 +74,14 @@ const std::map<std::string, Flag>& flags() {
       {"--fullscreen", switch_flag(&AppOptions::fullscreen)},
       {"--check-data", switch_flag(&AppOptions::check_data)},
       {"--development", switch_flag(&AppOptions::development)},
-      {"--autoplay", switch_flag(&AppOptions::autoplay)},
+      {"--autoplay",
+       {false,
+        [](AppOptions& o, const std::string& v) -> std::optional<std::string> {
+          o.autoplay = true;
+          o.autoplay_idle = v == "idle";
+          return std::nullopt;
+        },
+        "idle"}},
       {"--profile", path_flag(&AppOptions::profile)},
       {"--data", path_flag(&AppOptions::data_dir)},
       {"--log", path_flag(&AppOptions::log_file)},
@@ -150,6 +159,9 @@ ParseResult parse_options(const std::vector<std::string>& args, std::filesystem:
         return r;
       }
       value = args[++i];
+    } else if (const char* word = it->second.optional_word;
+               word && i + 1 < args.size() && args[i + 1] == word) {
+      value = args[++i];
     }
     if (auto e = it->second.apply(r.options, value)) {
       r.error = *e;
@@ -178,7 +190,8 @@ std::string usage_text() {
          "  --scene NAME             start in this scene instead of the boot scene\n"
          "  --level N                start the mission at level N\n"
          "  --weapon N               use weapon N in this run (the profile keeps the player's choice)\n"
-         "  --autoplay               let the developer bot play the mission\n"
+         "  --autoplay [idle]        let the developer bot play the mission (idle: start it, then do "
+         "nothing)\n"
          "  --data DIR               read scenes and templates from DIR\n"
          "  --profile PATH           use this profile file\n"
          "  --log PATH               also write the log to PATH\n"

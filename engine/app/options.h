@@ -14,6 +14,8 @@ struct AppOptions {
   bool check_data = false;
   bool development = false;
   bool autoplay = false;
+  // "--autoplay idle": the bot starts the mission, then does nothing.
+  bool autoplay_idle = false;
   std::optional<std::filesystem::path> profile;  // default: the XDG data folder
   std::filesystem::path data_dir;                // default: the installed assets folder
   std::optional<std::filesystem::path> log_file;

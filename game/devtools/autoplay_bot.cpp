@@ -30,7 +30,7 @@ void autoplay_bot::update() {
     start_pressed_ = true;
     return;
   }
-  if (InGameGUI::Mode != 0) return;
+  if (idle || InGameGUI::Mode != 0) return;
   auto* hand = world().find_object_of_type<GunHanddle>();
   Gun* gun = hand ? hand->CurrentGun() : nullptr;
   if (gun && gun->is_snipper && !Gun::Zooming && !zoom_pressed_) {
@@ -112,12 +112,16 @@ void run_autoplay(engine::App& app) {
     return;
   }
   if (!w.find_object_of_type<MouseLook>()) return;
-  w.add_component<autoplay_bot>(w.create_object("autoplay_bot"));
+  w.add_component<autoplay_bot>(w.create_object("autoplay_bot")).idle = app.options().autoplay_idle;
 }
 
 bool autoplay_bot::mission_decided_for(double seconds) {
   auto* manager = world().find_object_of_type<GameManager>();
   if (!manager || !manager->is_game_ended()) return false;
+  if (!manager->is_game_status) {
+    auto* gui = world().find_object_of_type<InGameGUI>();
+    if (gui && (!gui->is_game_ended || gui->can_fill_respwan_image)) return false;
+  }
   const double now = world().time().unscaled_time;
   if (decided_at_ < 0) decided_at_ = now;
   return now - decided_at_ >= seconds;

@@ -10,9 +10,11 @@ namespace game {
 class autoplay_bot : public engine::Component {
  public:
   float aim_tolerance = 1.5f;  // degrees between the view and the target before the trigger is held
+  bool idle = false;           // starts the mission, then leaves the controls alone
 
   void update();
-  // Whether the mission's outcome has stood for this many real seconds.
+  // Whether the mission's outcome has stood for this many real seconds. A loss counts once the respawn
+  // offer is over, so the run ends on the failure panel.
   bool mission_decided_for(double seconds);
   static void describe(engine::TypeInfo<autoplay_bot>& t);
 

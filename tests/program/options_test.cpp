@@ -104,3 +104,26 @@ TEST(Options, RefusesScreenshotsThatCouldNeverBeTaken) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Options, AutoplayMayBeIdle) {
+  struct Case {
+    std::vector<std::string> args;
+    bool idle;
+  };
+  for (const Case& c :
+       {Case{{"--autoplay", "idle", "--headless"}, true}, Case{{"--autoplay", "--headless"}, false},
+        Case{{"--headless", "--autoplay"}, false}}) {
+    const auto r = parse(c.args);
+    ASSERT_FALSE(r.error) << *r.error;
+    EXPECT_TRUE(r.options.autoplay);
+    EXPECT_EQ(r.options.autoplay_idle, c.idle);
+    EXPECT_TRUE(r.options.headless);
+  }
+  const auto r = parse({"--autoplay", "walk"});
+  ASSERT_TRUE(r.error);
+  EXPECT_EQ(*r.error, "unknown flag 'walk'");
+}
+
+}  // namespace

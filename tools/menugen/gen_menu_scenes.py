@@ -318,11 +318,13 @@ def level_panel():
 def gun_art(gid, color, scale):
     # Stock, body and barrel laid end to end inside the card's art box (left of the statistics, right
     # of the "<" arrow, above the UPGRADE button), the bigger weapons longer but never past it.
-    w, b = 260 + 20 * scale, 130 + 30 * scale
+    # The box runs from 80 units inside the card's left edge (the arrows sit over the card's edges on
+    # squarer screens) to just left of the statistic captions.
+    w, b = 250 + 20 * scale, 120 + 25 * scale
     total = 70 + w + b - 20
     left = -total / 2
     body_x = left + 60 + w / 2
-    return obj(gid, [rect((-195, 60), (total, 150))], [
+    return obj(gid, [rect((-420 + total / 2, 60), (total, 150))], [
         obj(gid + "_stock", [rect((left + 35, -6), (70, 56)), image(color)]),
         obj(gid + "_body", [rect((body_x, 0), (w, 46)), image(color)]),
         obj(gid + "_barrel", [rect((left + 50 + w + b / 2, 8), (b, 14)), image([0.2, 0.2, 0.2, 1])]),

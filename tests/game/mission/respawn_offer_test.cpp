@@ -2,13 +2,16 @@
 // either its countdown runs out (the failure panel) or the player pays and comes back.
 #include <gtest/gtest.h>
 
+#include "engine/anim/camera_motion.h"
 #include "engine/core/world.h"
+#include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/graphics.h"
 #include "game/hud/in_game_gui.h"
 #include "game/menus/game_manager1.h"
 #include "game/mission/game_manager.h"
 #include "game/player/player_damage_controller.h"
 #include "game/profile/game_data.h"
+#include "game/register_game_types.h"
 #include "tests/game/mission/mission_world.h"
 
 namespace {
@@ -183,6 +186,51 @@ TEST(RespawnOffer, VideoCompletionRevivesOnlyWhenTheReviveFlagIsSet) {
   f.run_game_seconds(0.45f);
   EXPECT_FALSE(f.manager->game_end_called);
   EXPECT_EQ(game::InGameGUI::Mode, 0);
+}
+
+// The shipped scene's wiring: enemy fire stands in as hits sent to the player.
+TEST(RespawnOffer, TheMissionSceneShowsHitsAndEndsOnTheFailurePanel) {
+  sky_test::WorldFixture f(game::register_game_types);
+  f.install_systems();
+  game::GameManager::level_no = 3;
+  f.scenes.load_now("assult_scene");
+  f.step(5);
+  engine::GameObject* start = f.world.find("start_btn");
+  ASSERT_NE(start, nullptr);
+  start->get_component<engine::Button>()->pointer_down();
+  start->get_component<engine::Button>()->pointer_up(true);
+  ASSERT_EQ(game::InGameGUI::Mode, 0);
+
+  engine::GameObject* player = f.world.find_with_tag("Player");
+  ASSERT_NE(player, nullptr);
+  auto* health = player->get_component<game::player_damage_controller>();
+  ASSERT_NE(health, nullptr);
+  auto* overlay = f.world.find("damage_overlay")->get_component<engine::Image>();
+  ASSERT_EQ(health->damage_shower_texture.get(), &overlay->game_object());
+  EXPECT_FALSE(overlay->enabled());
+  auto* shake = f.world.find_with_tag("MainCamera")->get_component<engine::CameraShake>();
+  ASSERT_NE(shake, nullptr);
+
+  player->send_message("make_damage", 30.f);
+  EXPECT_TRUE(overlay->enabled());
+  EXPECT_TRUE(shake->shaking());
+  EXPECT_EQ(f.world.find("health_value_count")->get_component<engine::Text>()->text, "70");
+
+  for (int i = 0; i < 3; ++i) {
+    f.run_game_seconds(1.2f);
+    player->send_message("make_damage", 30.f);
+  }
+  EXPECT_TRUE(health->is_player_dead);
+  f.run_game_seconds(0.5f);
+  EXPECT_TRUE(f.world.find("level_respwan_panel")->active_self());
+  EXPECT_EQ(f.world.find("respwan_price")->get_component<engine::Text>()->text, "200");
+  f.run_game_seconds(10.f);
+  EXPECT_NEAR(f.world.find("respwan_image_fill")->get_component<engine::Image>()->fill_amount, 0.5f, 0.03f);
+  f.run_game_seconds(10.f);
+  EXPECT_TRUE(f.world.find("level_fail_panel")->active_self());
+  auto* manager = f.world.find_object_of_type<game::GameManager>();
+  EXPECT_TRUE(manager->game_end_called);
+  EXPECT_FALSE(manager->is_game_status);
 }
 
 }  // namespace
