@@ -25,7 +25,14 @@ void Ragdoll::initialise() {
 }
 
 void Ragdoll::start(const std::vector<int>& hit_parts, vec3 impulse) {
-  if (auto* ps = world().find_system<PhysicsSystem>()) ps->start_ragdoll(*this, hit_parts, impulse);
+  auto* ps = world().find_system<PhysicsSystem>();
+  if (!ps) return;
+  ps->start_ragdoll(*this, hit_parts, impulse);
+  // A body on physics is no longer posed by its animation, which would otherwise stand it up again
+  // after every physics step.
+  if (ps->ragdoll_started(*this))
+    for (std::string_view kind : {"Animator", "Animation"})
+      if (Component* a = game_object().get_component(kind)) a->set_enabled(false);
 }
 
 bool Ragdoll::is_initialised() const {

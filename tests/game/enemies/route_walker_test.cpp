@@ -248,3 +248,22 @@ TEST_F(RouteWalker, ATowerGuardStartsItsAttackAtOnceOffItsCabin) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RouteWalker, ADeadSoldierFallsAsARagdollInsteadOfPlayingOn) {
+  route({{0, 0, 80}});
+  game::enemy_movement2& m = soldier(1);
+  engine::GameObject& s = m.game_object();
+  ASSERT_TRUE(until([&] { return m.is_normal_moving; }));
+  engine::GameObject* head = nullptr;
+  for (engine::GameObject* c : s.transform().children())
+    if (c->name() == "head") head = c;
+  ASSERT_NE(head, nullptr);
+  const float standing = head->transform().position().y;
+  w.send_message(s, "damage_is", 1000);
+  f.run_game_seconds(2);
+  EXPECT_LT(head->transform().position().y, standing - 0.8f);
+}
+
+}  // namespace
