@@ -1,5 +1,6 @@
 #include "game/game_hooks.h"
 
+#include "game/common/names_check.h"
 #include "game/devtools/autoplay_bot.h"
 #include "game/menus/menu_hooks.h"
 #include "game/mission/mission_hooks.h"
@@ -22,6 +23,7 @@ engine::GameHooks make_game_hooks() {
     summary.deaths = player_damage_controller::run_deaths;
   };
   hooks.after_frame = run_autoplay;
+  hooks.check_data = check_game_names;
   return hooks;
 }
 

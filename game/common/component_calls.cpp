@@ -1,6 +1,7 @@
 #include "game/common/component_calls.h"
 
 #include "engine/core/world.h"
+#include "game/common/names.h"
 
 namespace game {
 
@@ -17,8 +18,8 @@ bool call_component(engine::GameObject& obj, std::string_view type, std::string_
 engine::GameObject* health_owner(engine::GameObject& hit) {
   for (engine::Transform* t = &hit.transform(); t; t = t->parent()) {
     engine::GameObject& obj = t->game_object();
-    if (obj.get_component("enemy_damage") || obj.get_component("enemy_controller") ||
-        obj.get_component("enemy_damage_manager"))
+    if (obj.get_component(names::type::enemy_damage) || obj.get_component(names::type::enemy_controller) ||
+        obj.get_component(names::type::enemy_damage_manager))
       return &obj;
   }
   return nullptr;

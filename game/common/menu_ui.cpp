@@ -5,6 +5,7 @@
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/widgets/graphics.h"
 #include "game/common/component_calls.h"
+#include "game/common/names.h"
 #include "game/common/shared_statics.h"
 
 namespace game::menu_ui {
@@ -56,7 +57,7 @@ float fill_of(const engine::ObjectRef& obj) {
 }
 
 void click(engine::World& world) {
-  send_to_tag(world, "MainCamera", "Click");
+  send_to_tag(world, names::tag::MainCamera, names::msg::Click);
 }
 
 int read_int(std::string_view text) {
@@ -83,19 +84,21 @@ std::vector<engine::GameObject*> objects_with(engine::World& world, std::string_
 }
 
 int coins(engine::World& world) {
-  return world.prefs().get_int("total_coins", 0);
+  return world.prefs().get_int(names::key::total_coins, 0);
 }
 
 void show_banner(const engine::ObjectRef& ads, const char* network) {
-  if (engine::GameObject* a = ads.get(); a && banners_released()) a->send_message("show_banner", network);
+  if (engine::GameObject* a = ads.get(); a && banners_released())
+    a->send_message(names::msg::show_banner, network);
 }
 
 void hide_banner(const engine::ObjectRef& ads) {
-  if (engine::GameObject* a = ads.get()) a->send_message("hide_banner");
+  if (engine::GameObject* a = ads.get()) a->send_message(names::msg::hide_banner);
 }
 
 bool country_allows_ads(engine::World& world) {
-  return world.prefs().get_string("which_country") != "Pakistan" || main_menu_1_statics::ignore_country;
+  return world.prefs().get_string(names::key::which_country) != "Pakistan" ||
+         main_menu_1_statics::ignore_country;
 }
 
 }  // namespace game::menu_ui

@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/physics_system.h"
+#include "game/common/names.h"
 #include "game/hud/in_game_gui.h"
 #include "game/mission/game_manager.h"
 #include "game/player/golden_effect_controller.h"
@@ -74,7 +75,7 @@ engine::GameObject* autoplay_bot::choose_target(engine::vec3 eye) {
   engine::GameObject* nearest = nullptr;
   engine::GameObject* visible = nullptr;
   float nearest_d = 1e30f, visible_d = 1e30f;
-  for (engine::GameObject* s : world().find_all_with_tag("enemy_soldier")) {
+  for (engine::GameObject* s : world().find_all_with_tag(names::tag::enemy_soldier)) {
     const float d = glm::distance(eye, s->transform().position());
     if (d < nearest_d) nearest_d = d, nearest = s;
     if (d < visible_d && in_sight(world(), eye, *s)) visible_d = d, visible = s;

@@ -3,6 +3,7 @@
 #include "engine/anim/animation_components.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_components.h"
+#include "game/common/names.h"
 #include "game/common/shared_statics.h"
 #include "game/common/ui_access.h"
 #include "game/enemies/enemy_damage.h"
@@ -34,8 +35,9 @@ void enemy_controller::awake() {
 }
 
 void enemy_controller::start() {
-  if (engine::GameObject* p = world().find_with_tag("Player")) player_pos = p->transform().position();
-  cam_transform = engine::ObjectRef(world().find_with_tag("MainCamera"));
+  if (engine::GameObject* p = world().find_with_tag(names::tag::Player))
+    player_pos = p->transform().position();
+  cam_transform = engine::ObjectRef(world().find_with_tag(names::tag::MainCamera));
   is_running = true;
   if (!is_paratrooper) target_point = engine::vec3(0);
   current_animation = clip(kOpeningClip);
@@ -103,7 +105,7 @@ void enemy_controller::fire_once() {
   aim += engine::vec3(float(world().random().range(-2, 2)), world().random().range(-1.5f, 0.5f), 0);
   ++bullet_count;
   if (bullet_count % 5 == 0) aim = player_pos;
-  set_field(&bullet, "enemy_bullet_mover", "target", nlohmann::json::array({aim.x, aim.y, aim.z}));
+  set_field(&bullet, names::type::enemy_bullet_mover, "target", nlohmann::json::array({aim.x, aim.y, aim.z}));
 }
 
 engine::Routine enemy_controller::landing() {
@@ -126,7 +128,7 @@ void enemy_controller::lose_health(int amount) {
 
 void enemy_controller::show_health() {
   if (engine::GameObject* bar = health_dis_contrl.get())
-    world().send_message(*bar, "change_health", health_value);
+    world().send_message(*bar, names::msg::change_health, health_value);
 }
 
 void enemy_controller::bleed() {
@@ -146,15 +148,16 @@ void enemy_controller::die(int clip_index, float fade) {
 
 void enemy_controller::on_trigger_enter(const engine::Contact& contact) {
   engine::GameObject* bullet = contact.other.get();
-  if (!bullet || !bullet->compare_tag("Bullet") || is_soldier_dead) return;
-  if (bullet->get_component("Damage")) {
-    const nlohmann::json v = get_field(bullet, "Damage", "damage");
+  if (!bullet || !bullet->compare_tag(names::tag::Bullet) || is_soldier_dead) return;
+  if (bullet->get_component(names::type::Damage)) {
+    const nlohmann::json v = get_field(bullet, names::type::Damage, "damage");
     const int dmg = v.is_number() ? int(v.get<double>()) : 0;
     health_value -= dmg;
     show_health();
     if (dmg > 80)
-      for (engine::GameObject* other : world().find_all_with_tag("enemy_soldier"))
-        if (other != &game_object()) world().send_message(*other, "explode", transform().position());
+      for (engine::GameObject* other : world().find_all_with_tag(names::tag::enemy_soldier))
+        if (other != &game_object())
+          world().send_message(*other, names::msg::explode, transform().position());
   } else {
     health_value -= 50;
     show_health();
@@ -163,7 +166,7 @@ void enemy_controller::on_trigger_enter(const engine::Contact& contact) {
   if (health_value <= 0 && !is_soldier_dead) {
     if (engine::Animation* a = anim.get()) a->stop();
     die(kDeathClip, 0.1f);
-    world().send_message(*bullet, "Active");
+    world().send_message(*bullet, names::msg::Active);
   }
 }
 

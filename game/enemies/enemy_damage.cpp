@@ -6,6 +6,7 @@
 #include "engine/prefs/pref_store.h"
 #include "engine/render/render_components.h"
 #include "game/common/component_calls.h"
+#include "game/common/names.h"
 #include "game/common/ui_access.h"
 #include "game/mission/game_manager.h"
 
@@ -18,13 +19,13 @@ constexpr int kFarMarkerFrames = 60;
 
 void count_soldier_death(engine::GameObject& soldier) {
   engine::World& w = soldier.world();
-  w.set_tag(soldier, "dead_soldier");
+  w.set_tag(soldier, names::tag::dead_soldier);
   ++GameManager::soldier_killed;
-  send_to_tag(w, "ingamegui", "update_soldier_killed");
+  send_to_tag(w, names::tag::ingamegui, names::msg::update_soldier_killed);
 }
 
 void enemy_damage::start() {
-  player = engine::ObjectRef(world().find_with_tag("Player"));
+  player = engine::ObjectRef(world().find_with_tag(names::tag::Player));
   animator_ = game_object().get_component_in_children<engine::Animator>();
   ragdoll_hum_script_ = game_object().get_component_in_children<engine::Ragdoll>();
   if (engine::GameObject* h = hud.get()) {
@@ -69,9 +70,10 @@ void enemy_damage::check_far_marker() {
 
 void enemy_damage::damage_is(int amount) {
   if (is_dead) return;
-  const int tut = world().prefs().get_int("tut");
+  const int tut = world().prefs().get_int(names::key::tut);
   if (once && (tut == 1 || tut == 3)) {
-    send_to_tag(world(), "tutorial", tut == 1 ? "enemy_dead_with_assult" : "enemy_dead_with_sniper");
+    send_to_tag(world(), names::tag::tutorial,
+                tut == 1 ? names::msg::enemy_dead_with_assult : names::msg::enemy_dead_with_sniper);
     once = false;
   }
   health_value -= amount;
@@ -79,12 +81,12 @@ void enemy_damage::damage_is(int amount) {
   if (health_value <= 0) {
     is_dead = true;
     if (engine::GameObject* h = hud.get()) h->set_active(false);
-    call_component(game_object(), "Parachute", "rotate_para", {}, false);
+    call_component(game_object(), names::type::Parachute, names::msg::rotate_para, {}, false);
     died_actions();
     return;
   }
-  call_component(game_object(), "enemy_movement2", "hit_play_2");
-  call_component(game_object(), "enemy_attacking_1", "play_hit_2");
+  call_component(game_object(), names::type::enemy_movement2, names::msg::hit_play_2);
+  call_component(game_object(), names::type::enemy_attacking_1, names::msg::play_hit_2);
 }
 
 void enemy_damage::died_actions() {
@@ -94,8 +96,8 @@ void enemy_damage::died_actions() {
     doll->start(parts, ray.direction * 100.0f);
   }
   count_soldier_death(game_object());
-  send_to_tag(world(), "interactive_sound", "play_you_spotted");
-  invoke("destroy_me", 5);
+  send_to_tag(world(), names::tag::interactive_sound, names::msg::play_you_spotted);
+  invoke(names::msg::destroy_me, 5);
 }
 
 void enemy_damage::destroy_me() {
@@ -117,16 +119,16 @@ void enemy_damage::die_with_barrel_explosion() {
 }
 
 void enemy_damage::start_shooting() {
-  if (call_component(game_object(), "enemy_movement1", "start_firing", {}, false))
+  if (call_component(game_object(), names::type::enemy_movement1, names::msg::start_firing, {}, false))
     if (engine::Animator* a = animator()) a->set_bool("scared_run", true);
-  call_component(game_object(), "enemy_movement2", "start_action");
-  if (get_field(&game_object(), "enemy_movement_tower", "is_para") != true)
-    call_component(game_object(), "enemy_movement_tower", "start_action");
+  call_component(game_object(), names::type::enemy_movement2, names::msg::start_action);
+  if (get_field(&game_object(), names::type::enemy_movement_tower, "is_para") != true)
+    call_component(game_object(), names::type::enemy_movement_tower, names::msg::start_action);
 }
 
 void enemy_damage::golden_shot_stop_navmesh_agent() {
-  call_component(game_object(), "enemy_movement2", "stop_movement");
-  call_component(game_object(), "enemy_attacking_1", "stop_movement");
+  call_component(game_object(), names::type::enemy_movement2, names::msg::stop_movement);
+  call_component(game_object(), names::type::enemy_attacking_1, names::msg::stop_movement);
 }
 
 void enemy_damage::spawn_at_self(const engine::ObjectRef& prefab) {

@@ -69,7 +69,7 @@ void soldier_attack::start_running(const engine::ObjectRef& target) {
   target_transform = target;
   is_running = true;
   set_bool("running", true);
-  if (engine::Animator* a = animator()) a->set_float("rand_running", 0);
+  if (engine::Animator* a = animator()) a->set_float(names::key::rand_running, 0);
   on_start_running();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/prefs/pref_store.h"
 #include "game/common/component_calls.h"
 #include "game/common/menu_ui.h"
+#include "game/common/names.h"
 #include "game/common/pref_defaults.h"
 #include "game/common/ui_access.h"
 #include "game/menus/game_manager1.h"
@@ -20,7 +21,7 @@ void InGameGUI::awake() {
   Mode = 0;
   player_health = 100;
   set_fill(health_img, 1.f);
-  player = world().find_with_tag("Player");
+  player = world().find_with_tag(names::tag::Player);
   set_shown(more_game_panal, false);
 }
 
@@ -28,14 +29,14 @@ void InGameGUI::start() {
   engine::World& w = world();
   engine::PrefStore& prefs = w.prefs();
   level_no = GameManager::level_no;
-  prefs.set_string("like_game", "yes");
-  set_shown(fps_text, prefs.get_int("fps_text") != 0);
+  prefs.set_string(names::key::like_game, "yes");
+  set_shown(fps_text, prefs.get_int(names::key::fps_text) != 0);
   total_level_rockets = enemy_spawner::max_rockets;
-  store_controller = w.find_with_tag("store_item_controller");
-  last_saved_missile_count = prefs.get_int("saved_missiles", 0);
+  store_controller = w.find_with_tag(names::tag::store_item_controller);
+  last_saved_missile_count = prefs.get_int(names::key::saved_missiles, 0);
   manager_script = game_object().get_component<GameManager>();
-  ads_obj = w.find_with_tag("ads_obj");
-  set_int_if_missing(prefs, "video_watched", 0);
+  ads_obj = w.find_with_tag(names::tag::ads_obj);
+  set_int_if_missing(prefs, names::key::video_watched, 0);
   update_soldier_killed();
   health_changes(0);
   Hide_Banner();
@@ -75,11 +76,11 @@ void InGameGUI::set_items_gui_values(int air_strike, int medic, int shield, int 
 void InGameGUI::update_rocket_value(int n) {
   if (n > 0) set_shown(out_of_rockets, false);
   set_text(rocket_count, std::to_string(n));
-  world().prefs().set_int("rocket_count", n);
+  world().prefs().set_int(names::key::rocket_count, n);
 }
 
 void InGameGUI::rocket_finished() {
-  set_text(current_coins_are, std::to_string(world().prefs().get_int("total_coins")));
+  set_text(current_coins_are, std::to_string(world().prefs().get_int(names::key::total_coins)));
   set_shown(out_of_rockets, true);
 }
 
@@ -88,12 +89,12 @@ void InGameGUI::disbale_out_of_rocket() {
 }
 
 void InGameGUI::rocket_used() {
-  if (total_rocket_pack > 0) ask_store("consume_rocket");
+  if (total_rocket_pack > 0) ask_store(names::msg::consume_rocket);
 }
 
 void InGameGUI::switch_gun() {
-  engine::GameObject* gun = world().find_with_tag("gun");
-  const nlohmann::json rocket = get_field(gun, "Gun", "is_rocket_launcher");
+  engine::GameObject* gun = world().find_with_tag(names::tag::gun);
+  const nlohmann::json rocket = get_field(gun, names::type::Gun, "is_rocket_launcher");
   set_shown(rocket_count_left, rocket.is_boolean() && rocket.get<bool>());
 }
 
@@ -127,14 +128,14 @@ void InGameGUI::Hide_Banner() {
 void InGameGUI::show_ads() {
   if (!ads_obj) return;
   ++ads_counter;
-  ads_obj->send_message("start_ad");
+  ads_obj->send_message(names::msg::start_ad);
 }
 
-void InGameGUI::to_main_camera(const char* message) {
-  send_to_tag(world(), "MainCamera", message);
+void InGameGUI::to_main_camera(std::string_view message) {
+  send_to_tag(world(), names::tag::MainCamera, message);
 }
 
-void InGameGUI::ask_store(const char* operation) {
+void InGameGUI::ask_store(std::string_view operation) {
   if (engine::GameObject* store = store_controller.get()) store->send_message(operation);
 }
 
@@ -148,7 +149,7 @@ void InGameGUI::paused_btn_pressed() {
   set_shown(ingame_penel, false);
   set_shown(pause_panel, true);
   set_shown(more_game_panal, true);
-  to_main_camera("play_click_sound");
+  to_main_camera(names::msg::play_click_sound);
 }
 
 void InGameGUI::resume_pressed() {
@@ -160,7 +161,7 @@ void InGameGUI::resume_pressed() {
   set_shown(ingame_penel, true);
   set_shown(more_game_panal, false);
   set_shown(pause_panel, false);
-  to_main_camera("play_click_sound");
+  to_main_camera(names::msg::play_click_sound);
 }
 
 void InGameGUI::leave_scene() {
@@ -172,14 +173,14 @@ void InGameGUI::leave_scene() {
 
 void InGameGUI::restart_btn_pressed() {
   leave_scene();
-  if (loading_obj) loading_obj->send_message("start_loading_loaded");
-  to_main_camera("play_click_sound");
+  if (loading_obj) loading_obj->send_message(names::msg::start_loading_loaded);
+  to_main_camera(names::msg::play_click_sound);
 }
 
 void InGameGUI::home_btn_pressed() {
   leave_scene();
-  if (loading_obj) loading_obj->send_message("start_loading", "main_menu");
-  to_main_camera("play_click_sound");
+  if (loading_obj) loading_obj->send_message(names::msg::start_loading, "main_menu");
+  to_main_camera(names::msg::play_click_sound);
 }
 
 void InGameGUI::next_button_pressed() {
@@ -188,15 +189,15 @@ void InGameGUI::next_button_pressed() {
   GameManager::level_no = level_no;
   game_data::is_game_end = false;
   set_shown(loading_obj, true);
-  if (loading_obj) loading_obj->send_message("start_loading", "main_menu");
+  if (loading_obj) loading_obj->send_message(names::msg::start_loading, "main_menu");
   GameManager1::make_weapon_selection = true;
 }
 
 void InGameGUI::open_store(int tab) {
   set_shown(store_panel, true);
   if (engine::GameObject* store = store_panel.get()) {
-    if (tab >= 0) store->send_message("open_store_panel_no", tab);
-    store->send_message("set_prev_panel", ingame_penel);
+    if (tab >= 0) store->send_message(names::msg::open_store_panel_no, tab);
+    store->send_message(names::msg::set_prev_panel, ingame_penel);
   }
   set_shown(ingame_penel, false);
   disable_para_objs();
@@ -205,8 +206,8 @@ void InGameGUI::open_store(int tab) {
 
 void InGameGUI::air_strike_pressed() {
   if (total_air_strikes > 0) {
-    ask_store("bombard_enemies");
-    to_main_camera("play_request_air_strike");
+    ask_store(names::msg::bombard_enemies);
+    to_main_camera(names::msg::play_request_air_strike);
   } else {
     open_store(3);
   }
@@ -214,26 +215,26 @@ void InGameGUI::air_strike_pressed() {
 
 void InGameGUI::medi_kit_pressed() {
   if (total_medic_packs > 0)
-    ask_store("use_medic_kit");
+    ask_store(names::msg::use_medic_kit);
   else
     open_store(-1);
 }
 
 void InGameGUI::grenade_pressed() {
-  total_grenade_packs = world().prefs().get_int("grenade_count");
+  total_grenade_packs = world().prefs().get_int(names::key::grenade_count);
   if (total_grenade_packs > 0)
-    ask_store("consume_grenade");
+    ask_store(names::msg::consume_grenade);
   else
     open_store(-1);
 }
 
 void InGameGUI::rocket_kit_pressed() {
   engine::PrefStore& prefs = world().prefs();
-  if (prefs.get_int("total_coins") >= 750) {
-    prefs.set_int("rocket_count", 3);
+  if (prefs.get_int(names::key::total_coins) >= 750) {
+    prefs.set_int(names::key::rocket_count, 3);
     total_rocket_pack = 3;
     set_text(rocket_count, "3");
-    send_to_tag(world(), "gun", "update_rocket");
+    send_to_tag(world(), names::tag::gun, names::msg::update_rocket);
   } else {
     is_custom_purchase_is_happening = true;
     world().set_time_scale(0);
@@ -244,7 +245,7 @@ void InGameGUI::rocket_kit_pressed() {
 }
 
 void InGameGUI::Duck_Pressed() {
-  send_to_tag(world(), "Player", "DuckBehavior");
+  send_to_tag(world(), names::tag::Player, names::msg::DuckBehavior);
 }
 
 void InGameGUI::coins_add_pressed() {
@@ -256,7 +257,7 @@ void InGameGUI::nec_open() {
 }
 
 void InGameGUI::more_game_pressed() {
-  to_main_camera("Click");
+  to_main_camera(names::msg::Click);
 }
 
 void InGameGUI::open_more_games() {}

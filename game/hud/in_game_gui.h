@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <string_view>
+
 #include "engine/core/component.h"
 #include "engine/core/component_ref.h"
 #include "engine/core/handle.h"
@@ -120,8 +122,8 @@ class InGameGUI : public engine::Component, public InGameGUI_statics {
   void show_para_objs(bool on);
   void open_store(int tab);
   void leave_scene();
-  void ask_store(const char* operation);
-  void to_main_camera(const char* message);
+  void ask_store(std::string_view operation);
+  void to_main_camera(std::string_view message);
   void stop_respawn_countdown();
   static void describe_results(engine::TypeInfo<InGameGUI>& t);
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "game/common/menu_ui.h"
+#include "game/common/names.h"
 #include "game/menus/guns.h"
 #include "game/menus/weapon_selection.h"
 #include "game/profile/game_data.h"
@@ -21,7 +22,7 @@ void equip_weapon_buttons::refresh() {
 
 void equip_weapon_buttons::btn_equip() {
   if (auto* screen = world().find_object_of_type<weapon_selection>())
-    screen->game_object().send_message("set_game_data_values");
+    screen->game_object().send_message(names::msg::set_game_data_values);
   refresh();
   menu_ui::click(world());
 }

@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "game/common/menu_ui.h"
+#include "game/common/names.h"
 #include "game/menus/preloadingscene.h"
 
 namespace game {
@@ -11,7 +12,7 @@ void fake_loading::on_enable() {
   menu_ui::make_filled(buttonToLoad);
   menu_ui::set_fill(buttonToLoad, 0);
   canRun = true;
-  originalTime = world().prefs().get_float("fake_loading_time_factor");
+  originalTime = world().prefs().get_float(names::key::fake_loading_time_factor);
   timeToLoad = 0;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "game/common/menu_ui.h"
+#include "game/common/names.h"
 #include "game/common/pref_defaults.h"
 
 namespace game {
@@ -38,12 +39,12 @@ void inventory::upgrade_pressed() {
   if (coins >= price) {
     world().prefs().set_int(weapon_name, next_invent_no);
     show_step();
-    world().prefs().set_int("total_coins", coins - price);
+    world().prefs().set_int(names::key::total_coins, coins - price);
     if (engine::GameObject* panel = world().find("weapon_upgrade_panel"))
-      panel->send_message("show_total_coins");
+      panel->send_message(names::msg::show_total_coins);
   } else if (engine::GameObject* nec = not_enough_coinobj.get()) {
     nec->set_active(true);
-    nec->send_message("set_prev_panel", &game_object());
+    nec->send_message(names::msg::set_prev_panel, &game_object());
     game_object().set_active(false);
   }
 }

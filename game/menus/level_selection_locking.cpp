@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "game/common/menu_ui.h"
+#include "game/common/names.h"
 #include "game/menus/main_menu_1.h"
 #include "game/menus/mission_sel_locking.h"
 
@@ -17,7 +18,7 @@ void set_unlocked_flag(const engine::ObjectRef& level) {
 }  // namespace
 
 void level_selection_locking::on_enable() {
-  const int L = world().prefs().get_int("levels_unlocked");
+  const int L = world().prefs().get_int(names::key::levels_unlocked);
   const int M = main_menu_1::mission_no;
   const int N = mission_sel_locking::levels_in_mission;
   levels_unlocked = L;

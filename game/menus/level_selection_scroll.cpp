@@ -6,6 +6,7 @@
 #include "engine/physics/physics_components.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/widgets/canvas.h"
+#include "game/common/names.h"
 
 namespace game {
 
@@ -26,7 +27,7 @@ engine::GameObject* levelSelection_Scroll::level(int number) const {
 
 void levelSelection_Scroll::on_enable() {
   if (auto* content = rect(panel)) content->anchored_position = {0, 0};
-  unlocked_level_number = world().prefs().get_int("levels_unlocked");
+  unlocked_level_number = world().prefs().get_int(names::key::levels_unlocked);
   const int L = unlocked_level_number;
   // A list that holds a slot for the newest level but no button there (a later mission not reached
   // yet) has nothing to glide to; past its last slot every level is open and it glides to the end.

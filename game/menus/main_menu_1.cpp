@@ -4,6 +4,7 @@
 #include "engine/platform/platform_system.h"
 #include "engine/prefs/pref_store.h"
 #include "game/common/menu_ui.h"
+#include "game/common/names.h"
 #include "game/common/pref_defaults.h"
 #include "game/menus/app_requests.h"
 #include "game/menus/game_manager1.h"
@@ -35,36 +36,37 @@ void main_menu_1::start() {
   write_first_run_values();
   show_setting_ticks();
   engine::PrefStore& p = world().prefs();
-  set_int_if_missing(p, "levels_unlocked", 1);
-  set_int_if_missing(p, "yes_no_rate_us", 1);
-  p.set_string("like_game", "yes");
-  levels_unlocked = p.get_int("levels_unlocked");
-  ads_obj = world().find_with_tag("ads_obj");
+  set_int_if_missing(p, names::key::levels_unlocked, 1);
+  set_int_if_missing(p, names::key::yes_no_rate_us, 1);
+  p.set_string(names::key::like_game, "yes");
+  levels_unlocked = p.get_int(names::key::levels_unlocked);
+  ads_obj = world().find_with_tag(names::tag::ads_obj);
   choose_first_panel();
   if (engine::Platform* device = engine::find_platform(world())) {
     device->set_sleep_timeout(engine::sleep_never);
     device->set_orientation(engine::ScreenOrientation::landscape_left);
   }
-  for (engine::GameObject* o : menu_ui::objects_with(world(), "show_values")) o->send_message("show");
+  for (engine::GameObject* o : menu_ui::objects_with(world(), names::type::show_values))
+    o->send_message(names::msg::show);
   Hide_Banner();
-  invoke("Show_Banner", 2);
+  invoke(names::msg::Show_Banner, 2);
 }
 
 void main_menu_1::write_first_run_values() {
   engine::PrefStore& p = world().prefs();
-  set_int_if_missing(p, "consent_taken_or_not", 1);
-  set_string_if_missing(p, "which_country", "");
+  set_int_if_missing(p, names::key::consent_taken_or_not, 1);
+  set_string_if_missing(p, names::key::which_country, "");
   // The settings mirrors are read back from these right after.
-  set_float_if_missing(p, "sensitivity_value", 2.0f);
-  set_float_if_missing(p, "sound_value", 0.5f);
-  set_float_if_missing(p, "music_value", 0.5f);
+  set_float_if_missing(p, names::key::sensitivity_value, 2.0f);
+  set_float_if_missing(p, names::key::sound_value, 0.5f);
+  set_float_if_missing(p, names::key::music_value, 0.5f);
 }
 
 void main_menu_1::show_setting_ticks() {
   engine::PrefStore& p = world().prefs();
-  GameManager1::sensitivity_value = p.get_float("sensitivity_value");
-  GameManager1::sound_volume = p.get_float("sound_value");
-  GameManager1::music_volume = p.get_float("music_value");
+  GameManager1::sensitivity_value = p.get_float(names::key::sensitivity_value);
+  GameManager1::sound_volume = p.get_float(names::key::sound_value);
+  GameManager1::music_volume = p.get_float(names::key::music_value);
   menu_ui::show_only(sensitivity_tick, sensitivity_step(GameManager1::sensitivity_value));
   menu_ui::show_only(sound_tick, volume_step(GameManager1::sound_volume));
   menu_ui::show_only(music_tick, volume_step(GameManager1::music_volume));
@@ -83,14 +85,14 @@ void main_menu_1::choose_first_panel() {
       for (size_t i = 0; i < mission_level_lists.size(); ++i)
         show(mission_level_lists[i], int(i) == mission_no);
     }
-  } else if (p.get_string("which_country") == "Pakistan" && !ignore_country) {
+  } else if (p.get_string(names::key::which_country) == "Pakistan" && !ignore_country) {
     show(languages_panel, false);
     show(main_menu_panel, true);
-  } else if (p.has_key("language_selected")) {
+  } else if (p.has_key(names::key::language_selected)) {
     show(languages_panel, false);
     show(main_menu_panel, true);
   } else {
-    p.set_int("language_selected", 1);
+    p.set_int(names::key::language_selected, 1);
     show(languages_panel, true);
     show(main_menu_panel, false);
   }
@@ -157,7 +159,7 @@ void main_menu_1::back_of_level_selection_pressed() {
   click();
 }
 
-void main_menu_1::pick_setting(const char* key, const std::array<float, 3>& steps, float& mirror,
+void main_menu_1::pick_setting(std::string_view key, const std::array<float, 3>& steps, float& mirror,
                                const std::vector<engine::ObjectRef>& ticks, int n) {
   const int step = n == 0 ? 0 : n == 1 ? 1 : 2;
   world().prefs().set_float(key, steps[size_t(step)]);
@@ -167,15 +169,16 @@ void main_menu_1::pick_setting(const char* key, const std::array<float, 3>& step
 }
 
 void main_menu_1::sensitivity_btn_click(int n) {
-  pick_setting("sensitivity_value", {0.f, 1.f, 2.f}, GameManager1::sensitivity_value, sensitivity_tick, n);
+  pick_setting(names::key::sensitivity_value, {0.f, 1.f, 2.f}, GameManager1::sensitivity_value,
+               sensitivity_tick, n);
 }
 
 void main_menu_1::sound_btn_click(int n) {
-  pick_setting("sound_value", {0.f, 0.2f, 0.5f}, GameManager1::sound_volume, sound_tick, n);
+  pick_setting(names::key::sound_value, {0.f, 0.2f, 0.5f}, GameManager1::sound_volume, sound_tick, n);
 }
 
 void main_menu_1::music_btn_click(int n) {
-  pick_setting("music_value", {0.f, 0.2f, 0.5f}, GameManager1::music_volume, music_tick, n);
+  pick_setting(names::key::music_value, {0.f, 0.2f, 0.5f}, GameManager1::music_volume, music_tick, n);
 }
 
 void main_menu_1::store_open() {
@@ -184,7 +187,8 @@ void main_menu_1::store_open() {
     engine::GameObject* o = panel.get();
     if (!o || !o->active_in_hierarchy()) continue;
     show(store_penel_play, true);
-    if (engine::GameObject* store = store_penel_play.get()) store->send_message("set_prev_panel", o);
+    if (engine::GameObject* store = store_penel_play.get())
+      store->send_message(names::msg::set_prev_panel, o);
     o->set_active(false);
   }
 }
@@ -199,7 +203,7 @@ void main_menu_1::exit() {
 }
 
 void main_menu_1::exit_rate() {
-  if (world().prefs().get_int("rate_us_pressed") != 0)
+  if (world().prefs().get_int(names::key::rate_us_pressed) != 0)
     quit();
   else
     show(rate_us_panel, true);
@@ -212,7 +216,7 @@ void main_menu_1::show_pop_up() {
 void main_menu_1::yes_or_no(int t) {
   if (t != 0 && t != 1) return;
   show(want_to_rate, false);
-  world().prefs().set_int("yes_no_rate_us", t);
+  world().prefs().set_int(names::key::yes_no_rate_us, t);
   if (t == 0)
     quit();
   else
@@ -220,7 +224,7 @@ void main_menu_1::yes_or_no(int t) {
 }
 
 void main_menu_1::rate_us_btn_pressed() {
-  world().prefs().set_int("rate_us_pressed", 1);
+  world().prefs().set_int(names::key::rate_us_pressed, 1);
   app_requests::open_url(world(), rate_link);
   click();
 }
@@ -239,8 +243,8 @@ void main_menu_1::privacy() {
 }
 
 void main_menu_1::share_game() {
-  const auto sharers = menu_ui::objects_with(world(), "Share");
-  if (!sharers.empty()) sharers.front()->send_message("share_game");
+  const auto sharers = menu_ui::objects_with(world(), names::type::Share);
+  if (!sharers.empty()) sharers.front()->send_message(names::msg::share_game);
 }
 
 void main_menu_1::language_change() {
@@ -250,7 +254,7 @@ void main_menu_1::language_change() {
 }
 
 void main_menu_1::language_selection_panel(int id) {
-  world().prefs().set_int("language_selected", id);
+  world().prefs().set_int(names::key::language_selected, id);
   show(languages_panel, false);
   show(main_menu_panel, true);
   click();
@@ -266,11 +270,11 @@ void main_menu_1::Hide_Banner() {
 
 void main_menu_1::set_player_prefs() {
   engine::PrefStore& p = world().prefs();
-  for (auto [key, v] : {std::pair{"total_coins", 10},
-                        {"air_strike_count", 4},
-                        {"medic_pack_count", 2},
-                        {"rocket_count", 1},
-                        {"rate_us_pressed", 0}})
+  for (auto [key, v] : {std::pair{names::key::total_coins, 10},
+                        {names::key::air_strike_count, 4},
+                        {names::key::medic_pack_count, 2},
+                        {names::key::rocket_count, 1},
+                        {names::key::rate_us_pressed, 0}})
     set_int_if_missing(p, key, v);
 }
 

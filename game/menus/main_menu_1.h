@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <string_view>
+
 #include "engine/core/component.h"
 #include "engine/data/type_registry.h"
 #include "game/common/shared_statics.h"
@@ -76,7 +78,7 @@ class main_menu_1 : public engine::Component, public main_menu_1_statics {
   void show_setting_ticks();
   void choose_first_panel();
   // A settings button: button n (0, 1, any other = top) stores its step value and moves the tick.
-  void pick_setting(const char* key, const std::array<float, 3>& steps, float& mirror,
+  void pick_setting(std::string_view key, const std::array<float, 3>& steps, float& mirror,
                     const std::vector<engine::ObjectRef>& ticks, int n);
   void click();
 };

@@ -3,11 +3,12 @@
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "game/common/menu_ui.h"
+#include "game/common/names.h"
 
 namespace game {
 
 void mission_sel_locking::on_enable() {
-  levels_unlocked = world().prefs().get_int("levels_unlocked");
+  levels_unlocked = world().prefs().get_int(names::key::levels_unlocked);
   const int q = levels_in_mission ? levels_unlocked / levels_in_mission : 0;
   for (int i = 0; i < 2; ++i) {
     const bool open = i <= q;

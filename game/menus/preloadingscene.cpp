@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "game/common/menu_ui.h"
+#include "game/common/names.h"
 #include "game/common/pref_defaults.h"
 #include "game/common/ui_access.h"
 #include "game/menus/main_menu_1.h"
@@ -16,7 +17,7 @@ void preloadingscene::awake() {
     MakeTestingModeEnable();
     return;
   }
-  world().prefs().set_int("fps_text", 0);
+  world().prefs().set_int(names::key::fps_text, 0);
   default_coins = 10;
   can_ignore_country = false;
   detach_survivors();
@@ -24,7 +25,7 @@ void preloadingscene::awake() {
 
 void preloadingscene::MakeTestingModeEnable() {
   can_ignore_country = true;
-  world().prefs().set_int("fps_text", 1);
+  world().prefs().set_int(names::key::fps_text, 1);
   if (ads_obj && !doNotReplaceTestingIds) reconfigure_ads();
   if (date_checker && !doNotAlterDateChecker) relax_date_checker();
   default_coins = doNotIncreaseCoins ? 20 : 999999;
@@ -33,15 +34,15 @@ void preloadingscene::MakeTestingModeEnable() {
 
 void preloadingscene::reconfigure_ads() {
   engine::GameObject& ads = *ads_obj;
-  set_field(&ads, "NimboAdsExample", "enableTestMode", true);
-  set_field(&ads, "Fb_Banner", "fb_banner_id", test_banner_id);
-  set_field(&ads, "FB_Ads_Calling", "fb_ins_id", test_interstitial_id);
-  set_field(&ads, "FB_Ads_Calling", "fb_fill_id", test_fill_id);
+  set_field(&ads, names::type::NimboAdsExample, "enableTestMode", true);
+  set_field(&ads, names::type::Fb_Banner, "fb_banner_id", test_banner_id);
+  set_field(&ads, names::type::FB_Ads_Calling, "fb_ins_id", test_interstitial_id);
+  set_field(&ads, names::type::FB_Ads_Calling, "fb_fill_id", test_fill_id);
 }
 
 void preloadingscene::relax_date_checker() {
-  set_field(date_checker.get(), "read_date", "expected_year", 2010);
-  set_field(date_checker.get(), "read_date_starter", "expected_year", 2010);
+  set_field(date_checker.get(), names::type::read_date, "expected_year", 2010);
+  set_field(date_checker.get(), names::type::read_date_starter, "expected_year", 2010);
 }
 
 void preloadingscene::detach_survivors() {
@@ -65,7 +66,7 @@ void preloadingscene::start() {
   asyncOperation = world().scenes().load_async("main_menu");
   asyncOperation->allow_scene_activation = false;
   main_menu_1::ignore_country = can_ignore_country;
-  if (world().prefs().get_int("consent_taken_or_not") == 1) {
+  if (world().prefs().get_int(names::key::consent_taken_or_not) == 1) {
     menu_ui::show(dialog, true);
   } else {
     menu_ui::show(dialog, false);
@@ -75,20 +76,20 @@ void preloadingscene::start() {
 
 void preloadingscene::set_player_prefs() {
   engine::PrefStore& p = world().prefs();
-  set_string_if_missing(p, "which_country", "");
-  set_int_if_missing(p, "consent_taken_or_not", 1);
-  set_float_if_missing(p, "fake_loading_time_factor", 6.0f);
-  set_int_if_missing(p, "total_coins", default_coins);
-  set_int_if_missing(p, "fps_text", 0);
-  set_int_if_missing(p, "air_strike_count", 4);
-  set_int_if_missing(p, "medic_pack_count", 2);
-  set_int_if_missing(p, "rocket_count", 1);
-  set_int_if_missing(p, "grenade_count", 2);
-  set_int_if_missing(p, "rate_us_pressed", 0);
+  set_string_if_missing(p, names::key::which_country, "");
+  set_int_if_missing(p, names::key::consent_taken_or_not, 1);
+  set_float_if_missing(p, names::key::fake_loading_time_factor, 6.0f);
+  set_int_if_missing(p, names::key::total_coins, default_coins);
+  set_int_if_missing(p, names::key::fps_text, 0);
+  set_int_if_missing(p, names::key::air_strike_count, 4);
+  set_int_if_missing(p, names::key::medic_pack_count, 2);
+  set_int_if_missing(p, names::key::rocket_count, 1);
+  set_int_if_missing(p, names::key::grenade_count, 2);
+  set_int_if_missing(p, names::key::rate_us_pressed, 0);
 }
 
 void preloadingscene::yes_consent(int) {
-  world().prefs().set_int("consent_taken_or_not", 2);
+  world().prefs().set_int(names::key::consent_taken_or_not, 2);
   menu_ui::show(dialog, false);
   start_loading();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
+#include "game/common/names.h"
 #include "game/menus/app_requests.h"
 
 namespace game {
@@ -9,7 +10,7 @@ namespace game {
 void rate_us_panel::rate_us_pressed() {
   app_requests::open_url(world(), rate_link);
   is_rate_us = false;
-  world().prefs().set_int("rate_us_pressed", 1);
+  world().prefs().set_int(names::key::rate_us_pressed, 1);
   game_object().set_active(false);
 }
 

@@ -1,11 +1,12 @@
 #include "game/mission/array_start_pos.h"
 
 #include "engine/core/world.h"
+#include "game/common/names.h"
 
 namespace game {
 
 void array_start_pos::awake() {
-  engine::GameObject* player = world().find_with_tag("Player");
+  engine::GameObject* player = world().find_with_tag(names::tag::Player);
   engine::GameObject* start = player_start_pos.get();
   if (player && start) player->transform().set_position(start->transform().position());
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
+#include "game/common/names.h"
 #include "game/common/pref_defaults.h"
 #include "game/common/ui_access.h"
 #include "game/mission/array_start_pos.h"
@@ -34,23 +35,23 @@ void enemy_spawner::awake() {
     log("problem is with the level number and array in enemy_spawner");
   }
   engine::PrefStore& prefs = world().prefs();
-  set_int_if_missing(prefs, "saved_missiles", 0);
-  engine::GameObject* hud = world().find_with_tag("ingamegui");
-  if (!set_field(hud, "InGameGUI", "total_level_rockets", max_rockets))
+  set_int_if_missing(prefs, names::key::saved_missiles, 0);
+  engine::GameObject* hud = world().find_with_tag(names::tag::ingamegui);
+  if (!set_field(hud, names::type::InGameGUI, "total_level_rockets", max_rockets))
     log("enemy spawner::: issue in finding ingamegui script");
-  max_rockets += prefs.get_int("saved_missiles", 0);
+  max_rockets += prefs.get_int(names::key::saved_missiles, 0);
 }
 
 void enemy_spawner::start() {
   can_gen_enemies = wave_active = false;
   engine::World& w = world();
-  env_ = w.find_with_tag("env");
+  env_ = w.find_with_tag(names::tag::env);
   array_start_pos* env_pos = env_ ? env_->get_component<array_start_pos>() : nullptr;
   max_start_pos = env_pos ? int(env_pos->array_enemy_pos.size()) : 0;
   max_waves = table_at(number_of_waves, level_no);
   current_wave = 0;
-  humvee_list_ = w.find_with_tag("humvee_spawn_pos");
-  heli_list_ = w.find_with_tag("heli_spawn_pos");
+  humvee_list_ = w.find_with_tag(names::tag::humvee_spawn_pos);
+  heli_list_ = w.find_with_tag(names::tag::heli_spawn_pos);
   max_humvee_start_pos = list_size(humvee_list_);
   max_heli_start_pos = list_size(heli_list_);
   humvee_rand_pos = w.random().range(0, max_humvee_start_pos);
@@ -59,8 +60,8 @@ void enemy_spawner::start() {
 
 bool enemy_spawner::field_thinned() const {
   const engine::World& w = world();
-  return int(w.count_with_tag("enemy_soldier")) <= min_enemies &&
-         int(w.count_with_tag("Enemy")) <= min_enemies;
+  return int(w.count_with_tag(names::tag::enemy_soldier)) <= min_enemies &&
+         int(w.count_with_tag(names::tag::Enemy)) <= min_enemies;
 }
 
 void enemy_spawner::update() {
@@ -71,7 +72,7 @@ void enemy_spawner::update() {
     can_gen_enemies = true;
   } else if (wave_active) {
     if (engine::GameObject* env = env_.get())
-      env->transform().root().game_object().send_message("enable_next_wave");
+      env->transform().root().game_object().send_message(names::msg::enable_next_wave);
     wave_active = false;
     if (++start_rand >= max_start_pos) start_rand = 0;
   } else {
@@ -105,7 +106,7 @@ void enemy_spawner::make_humvee() {
   engine::GameObject* made = make_vehicle(humvee_prefab, humvee_list_, index);
   ++humvee_generated;
   if (!made) return;
-  made->send_message("set_spawn_id", index);
+  made->send_message(names::msg::set_spawn_id, index);
   if (++humvee_rand_pos >= max_humvee_start_pos) humvee_rand_pos = 0;
 }
 
@@ -114,17 +115,17 @@ void enemy_spawner::make_heli() {
   engine::GameObject* made = make_vehicle(heli_prefab, heli_list_, index);
   ++heli_generated;
   if (!made) return;
-  made->send_message("my_spawn_id", index);
+  made->send_message(names::msg::my_spawn_id, index);
   if (++ran_heli_start_pos >= max_heli_start_pos) ran_heli_start_pos = 0;
 }
 
 void enemy_spawner::invoke_humvees() {
   humvee_rand_pos = world().random().range(0, max_humvee_start_pos);
-  for (int i = 1; i <= humvees_of_level(); ++i) invoke("make_humvee", 10.f * float(i));
+  for (int i = 1; i <= humvees_of_level(); ++i) invoke(names::msg::make_humvee, 10.f * float(i));
 }
 
 void enemy_spawner::invoke_heli() {
-  for (int i = 1; i <= helis_of_level(); ++i) invoke("make_heli", 12.f * float(i));
+  for (int i = 1; i <= helis_of_level(); ++i) invoke(names::msg::make_heli, 12.f * float(i));
 }
 
 void enemy_spawner::describe(engine::TypeInfo<enemy_spawner>& t) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "game/common/hierarchy.h"
+#include "game/common/names.h"
 
 namespace game {
 
@@ -12,7 +13,7 @@ void env_component_toner::start() {
   for (engine::GameObject* root : w.roots()) {
     // The renderer casts no shadows, so only the mesh colliders need removing.
     each_in_tree(*root, [&](engine::GameObject& o) {
-      if (engine::Component* mc = o.get_component("MeshCollider")) w.destroy(*mc);
+      if (engine::Component* mc = o.get_component(names::type::MeshCollider)) w.destroy(*mc);
     });
   }
 }

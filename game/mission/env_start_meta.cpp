@@ -1,6 +1,7 @@
 #include "game/mission/env_start_meta.h"
 
 #include "engine/core/world.h"
+#include "game/common/names.h"
 #include "game/common/ui_access.h"
 #include "game/mission/array_start_pos.h"
 #include "game/mission/game_manager.h"
@@ -15,7 +16,7 @@ engine::vec4 env_start_meta::ambient_of(int s) const {
 void env_start_meta::start() {
   engine::World& w = world();
   quad.clear();
-  for (engine::GameObject* q : w.find_all_with_tag("quad")) quad.emplace_back(q);
+  for (engine::GameObject* q : w.find_all_with_tag(names::tag::quad)) quad.emplace_back(q);
   int s = w.random().range(0, int(skyboxes.size()));
   const int level = GameManager::level_no;
   const bool in_seq = level >= 0 && size_t(level) < public_seq_array.size();
@@ -30,7 +31,7 @@ void env_start_meta::start() {
       apply_sky(s);
       if (dir_light) {
         const engine::vec4 light = ambient_of(s);
-        set_field(dir_light.get(), "Light", "color", {light.r, light.g, light.b});
+        set_field(dir_light.get(), names::type::Light, "color", {light.r, light.g, light.b});
       }
       fog_step(s);
       break;
@@ -53,7 +54,7 @@ void env_start_meta::apply_fog(int s) {
 void env_start_meta::fog_step(int s) {
   if (fog_value == fog_mode::no_fog) return;
   apply_fog(s);
-  engine::GameObject* env = world().find_with_tag("env");
+  engine::GameObject* env = world().find_with_tag(names::tag::env);
   array_start_pos* desc = env ? env->get_component<array_start_pos>() : nullptr;
   if (desc && desc->should_not_fog) world().render_settings().fog_density = fog_intial_value;
 }
@@ -64,7 +65,7 @@ void env_start_meta::apply_sky(int s) {
     rs.sky = skyboxes[size_t(s)].sky;
     if (size_t(s) < Quads_materials.size()) {
       for (const engine::ObjectRef& q : quad)
-        set_field(q.get(), "MeshRenderer", "texture", Quads_materials[size_t(s)]);
+        set_field(q.get(), names::type::MeshRenderer, "texture", Quads_materials[size_t(s)]);
     }
   }
   rs.ambient_light = ambient_of(s);

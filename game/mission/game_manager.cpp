@@ -2,12 +2,13 @@
 
 #include "engine/core/world.h"
 #include "game/common/component_calls.h"
+#include "game/common/names.h"
 #include "game/mission/enemy_spawner.h"
 
 namespace game {
 
 void GameManager::awake() {
-  engine::GameObject* spawner_obj = world().find_with_tag("enemy_spawner");
+  engine::GameObject* spawner_obj = world().find_with_tag(names::tag::enemy_spawner);
   enemy_spawner* spawner = spawner_obj ? spawner_obj->get_component<enemy_spawner>() : nullptr;
   if (!spawner) return;
   max_humvee = enemy_spawner::table_at(spawner->number_of_humvees, level_no);
@@ -29,9 +30,9 @@ void GameManager::update() {
 
 void GameManager::check_win() {
   engine::World& w = world();
-  if (w.count_with_tag("enemy_soldier") > 0) return;
+  if (w.count_with_tag(names::tag::enemy_soldier) > 0) return;
   if (humvee_destroyed >= max_humvee && heli_destroyed >= max_heli && waves_completed &&
-      w.count_with_tag("Enemy") == 0) {
+      w.count_with_tag(names::tag::Enemy) == 0) {
     is_game_status = true;
     is_game_end = true;
     call_game_end();
@@ -41,15 +42,15 @@ void GameManager::check_win() {
 void GameManager::call_game_end() {
   if (game_end_called) return;
   game_end_called = true;
-  invoke("send_msg_for_game_end", 0.4f);
-  send_to_tag(world(), "interactive_sound",
-              is_game_status ? "play_mission_accomplished" : "play_generic_mission_fail");
+  invoke(names::msg::send_msg_for_game_end, 0.4f);
+  send_to_tag(world(), names::tag::interactive_sound,
+              is_game_status ? names::msg::play_mission_accomplished : names::msg::play_generic_mission_fail);
 }
 
 void GameManager::call_for_respwan() {
   if (!game_end_called) return;
   game_end_called = false;
-  invoke("send_msg_for_reswpan", 0.4f);
+  invoke(names::msg::send_msg_for_reswpan, 0.4f);
 }
 
 void GameManager::player_dead() {
@@ -64,15 +65,15 @@ void GameManager::game_lost_called() {
 void GameManager::player_respwaned() {
   is_game_status = true;
   call_for_respwan();
-  send_to_tag(world(), "Player", "Respwan_The_Player");
+  send_to_tag(world(), names::tag::Player, names::msg::Respwan_The_Player);
 }
 
 void GameManager::send_msg_for_game_end() {
-  send_message("game_is_ended", is_game_status);
+  send_message(names::msg::game_is_ended, is_game_status);
 }
 
 void GameManager::send_msg_for_reswpan() {
-  send_message("player_respwan");
+  send_message(names::msg::player_respwan);
 }
 
 void GameManager::reset_statics() {

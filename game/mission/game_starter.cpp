@@ -6,6 +6,7 @@
 #include "engine/prefs/pref_store.h"
 #include "game/common/component_calls.h"
 #include "game/common/menu_ui.h"
+#include "game/common/names.h"
 #include "game/common/shared_statics.h"
 #include "game/common/ui_access.h"
 #include "game/mission/array_start_pos.h"
@@ -14,14 +15,14 @@
 namespace game {
 
 namespace {
-void enable_component(engine::GameObject* obj, const char* type, bool on) {
+void enable_component(engine::GameObject* obj, std::string_view type, bool on) {
   if (engine::Component* c = obj ? obj->get_component(type) : nullptr) c->set_enabled(on);
 }
 }  // namespace
 
 void game_starter::awake() {
-  ads_obj = world().find_with_tag("ads_obj");
-  world().prefs().set_int("run", 0);
+  ads_obj = world().find_with_tag(names::tag::ads_obj);
+  world().prefs().set_int(names::key::run, 0);
   if (play_it_is) return;
   level_no = checked_level();
   build_level(level_no);
@@ -59,8 +60,8 @@ void game_starter::build_level(int level) {
 
 void game_starter::choose_movement(const array_start_pos& desc) {
   engine::GameObject* p = player.get();
-  enable_component(p, "bird_movement_1", !desc.is_static);
-  enable_component(p, "heli_static_movement", desc.is_static);
+  enable_component(p, names::type::bird_movement_1, !desc.is_static);
+  enable_component(p, names::type::heli_static_movement, desc.is_static);
 }
 
 void game_starter::place_first_enemies(const array_start_pos& desc) {
@@ -76,15 +77,15 @@ void game_starter::place_first_enemies(const array_start_pos& desc) {
       if (engine::GameObject* at = desc.array_enemy_pos[size_t(a)].get()) pos = at->transform().position();
     if (engine::GameObject* tmpl = prefabs_enemy_objs[size_t(e)].get()) {
       engine::GameObject& made = world().instantiate(*tmpl, pos, engine::quat_identity);
-      if (e == 0) made.send_message("my_spawn_id", a);
+      if (e == 0) made.send_message(names::msg::my_spawn_id, a);
     }
     if (++a >= count) a = 0;
   }
 }
 
 void game_starter::on_enable() {
-  engine::GameObject* hud = world().find_with_tag("ingamegui");
-  gui_script = hud && hud->get_component("InGameGUI") ? hud->ref() : engine::ObjectRef();
+  engine::GameObject* hud = world().find_with_tag(names::tag::ingamegui);
+  gui_script = hud && hud->get_component(names::type::InGameGUI) ? hud->ref() : engine::ObjectRef();
   InGameGUI_statics::Mode = -1;
   if (is_game_started) return;
   is_game_started = true;
@@ -102,8 +103,8 @@ void game_starter::start() {
 void game_starter::maybe_show_start_ad() {
   engine::PrefStore& prefs = world().prefs();
   if (menu_ui::country_allows_ads(world()) && !once_called && menu_ui::banners_released() && ads_obj &&
-      prefs.get_int("Playing_first_time", 0) == 0)
-    ads_obj->send_message("show_nimbo_ad_dev");
+      prefs.get_int(names::key::Playing_first_time, 0) == 0)
+    ads_obj->send_message(names::msg::show_nimbo_ad_dev);
 }
 
 void game_starter::show_start_objs(bool on) {
@@ -117,25 +118,27 @@ void game_starter::start_the_game() {
   Hide_Banner();
   w.set_time_scale(1);
   InGameGUI_statics::Mode = 0;
-  if (engine::GameObject* tut = w.find_with_tag("tut_manager"))
-    tut->send_message("custom_start");
+  if (engine::GameObject* tut = w.find_with_tag(names::tag::tut_manager))
+    tut->send_message(names::msg::custom_start);
   else
     log("tut_manager not found");
   const bool first_level = GameManager::level_no == 1;
-  if (engine::GameObject* sound = w.find_with_tag("interactive_sound"))
-    if (w.random().range(0, 2) == 0 || first_level) sound->send_message("play_kill_them_all");
+  if (engine::GameObject* sound = w.find_with_tag(names::tag::interactive_sound))
+    if (w.random().range(0, 2) == 0 || first_level) sound->send_message(names::msg::play_kill_them_all);
   show_start_objs(true);
   set_shown(tips_panel, first_level);
   set_shown(start_panel, false);
   engine::PrefStore& prefs = w.prefs();
-  if (prefs.get_int("tut") != 3) set_shown(tutorial_panel, true);
+  if (prefs.get_int(names::key::tut) != 3) set_shown(tutorial_panel, true);
   set_enabled(false);
   if (engine::GameObject* gui = gui_script.object().get()) {
-    call_component(*gui, "InGameGUI", "disbale_ad_panel", {}, false);
-    if (first_level) call_component(*gui, "InGameGUI", "activeate_ingame_panel", {}, false);
+    call_component(*gui, names::type::InGameGUI, names::msg::disbale_ad_panel, {}, false);
+    if (first_level)
+      call_component(*gui, names::type::InGameGUI, names::msg::activeate_ingame_panel, {}, false);
   }
-  if (prefs.get_int("tut") == 0) send_to_tag(w, "tutorial", "make_tutoral_true");
-  send_to_tag(w, "MainCamera", "play_click_sound");
+  if (prefs.get_int(names::key::tut) == 0)
+    send_to_tag(w, names::tag::tutorial, names::msg::make_tutoral_true);
+  send_to_tag(w, names::tag::MainCamera, names::msg::play_click_sound);
 }
 
 void game_starter::Show_Banner() {

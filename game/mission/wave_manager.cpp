@@ -2,13 +2,14 @@
 
 #include "engine/core/world.h"
 #include "game/common/component_calls.h"
+#include "game/common/names.h"
 #include "game/mission/game_manager.h"
 
 namespace game {
 
 void Wave_manager::start() {
   place_towers();
-  player = world().find_with_tag("Player");
+  player = world().find_with_tag(names::tag::Player);
 }
 
 void Wave_manager::place_towers() {
@@ -32,22 +33,22 @@ void Wave_manager::enable_next_wave() {
   engine::GameObject* next = wave[size_t(wave_count)].get();
   if (!next || !have_wave) return;
   engine::World& w = world();
-  for (engine::GameObject* wood : w.find_all_with_tag("wood")) wood->set_tag("Untagged");
+  for (engine::GameObject* wood : w.find_all_with_tag(names::tag::wood)) wood->set_tag(names::tag::Untagged);
   next->set_active(true);
   replace_attackers();
   man_towers();
-  if (engine::GameObject* p = player.get()) p->send_message("move_to_next_point");
+  if (engine::GameObject* p = player.get()) p->send_message(names::msg::move_to_next_point);
   ++wave_count;
-  send_to_tag(w, "interactive_sound", "play_wave_sound");
-  send_to_tag(w, "Player", "increase_speed");
+  send_to_tag(w, names::tag::interactive_sound, names::msg::play_wave_sound);
+  send_to_tag(w, names::tag::Player, names::msg::increase_speed);
 }
 
 void Wave_manager::replace_attackers() {
   engine::GameObject* tmpl = enemyAttacking.get();
   if (!tmpl) return;
   engine::World& w = world();
-  for (engine::GameObject* soldier : w.find_all_with_tag("enemy_soldier")) {
-    if (!soldier->get_component("enemy_attacking_tower")) continue;
+  for (engine::GameObject* soldier : w.find_all_with_tag(names::tag::enemy_soldier)) {
+    if (!soldier->get_component(names::type::enemy_attacking_tower)) continue;
     w.instantiate(*tmpl, soldier->transform().position(), soldier->transform().rotation());
     w.destroy(*soldier);
   }
@@ -58,11 +59,11 @@ void Wave_manager::man_towers() {
   engine::GameObject* tmpl = enemyInTower.get();
   if (!tmpl) return;
   engine::World& w = world();
-  for (engine::GameObject* wood : w.find_all_with_tag("wood")) {
-    if (!wood->get_component("heli_controller")) continue;
+  for (engine::GameObject* wood : w.find_all_with_tag(names::tag::wood)) {
+    if (!wood->get_component(names::type::heli_controller)) continue;
     std::vector<engine::GameObject*> occupants;
     for (engine::GameObject* c : wood->transform().children())
-      if (c->compare_tag("enemy_soldier")) occupants.push_back(c);
+      if (c->compare_tag(names::tag::enemy_soldier)) occupants.push_back(c);
     for (engine::GameObject* old : occupants) {
       w.instantiate(*tmpl, old->transform().position(), engine::quat_identity, &wood->transform());
       w.destroy(*old);

@@ -2,12 +2,13 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/widgets/button.h"
+#include "game/common/names.h"
 #include "game/player/fps_input_controller.h"
 
 namespace game {
 
 void continous_clicked::start() {
-  engine::GameObject* player = world().find_with_tag("Player");
+  engine::GameObject* player = world().find_with_tag(names::tag::Player);
   if (!player) {
     log("Player object is not found");
     return;

@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/widgets/slider.h"
 #include "game/common/component_calls.h"
+#include "game/common/names.h"
 #include "game/hud/in_game_gui.h"
 #include "game/player/gun_handdle.h"
 
@@ -22,7 +23,7 @@ void FPSInputController::update() {
   if (!slider) return;
   if ((slider->value >= 0.05f && !called) || (slider->value <= 0.05f && called)) {
     zoom_pressed();
-    send_to_tag(world(), "fade", "fade_in");
+    send_to_tag(world(), names::tag::fade, names::msg::fade_in);
     called = !called;
   }
 }

@@ -1,12 +1,13 @@
 #include "game/player/go_back_to_player.h"
 
 #include "engine/core/world.h"
+#include "game/common/names.h"
 #include "game/player/golden_effect_controller.h"
 
 namespace game {
 
 void goBack_to_player::start() {
-  if (engine::GameObject* player = world().find_with_tag("Player")) player_trans = player->ref();
+  if (engine::GameObject* player = world().find_with_tag(names::tag::Player)) player_trans = player->ref();
 }
 
 void goBack_to_player::start_backing(engine::ObjectRef target) {

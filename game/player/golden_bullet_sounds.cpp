@@ -3,6 +3,7 @@
 #include "engine/audio/audio_components.h"
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
+#include "game/common/names.h"
 #include "game/player/bullet_manager.h"
 
 namespace game {
@@ -23,7 +24,8 @@ void golden_bullet_sounds::play_hit_sound() {
 }
 
 bool golden_bullet_sounds::sound_allowed() const {
-  return bullet_manager::get_Instance(world())->is_sound_on && world().prefs().get_float("Sound") > 0;
+  return bullet_manager::get_Instance(world())->is_sound_on &&
+         world().prefs().get_float(names::key::Sound) > 0;
 }
 
 void golden_bullet_sounds::play(const std::string& clip) {

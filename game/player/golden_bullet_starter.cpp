@@ -1,11 +1,12 @@
 #include "game/player/golden_bullet_starter.h"
 
 #include "engine/core/world.h"
+#include "game/common/names.h"
 
 namespace game {
 
 void golden_bullet_starter::on_enable() {
-  send_message("play_fire_sound");
+  send_message(names::msg::play_fire_sound);
 }
 
 void golden_bullet_starter::start() {
@@ -22,9 +23,9 @@ void golden_bullet_starter::launch() {
     flash->set_active(true);
     w.destroy(*flash, kMuzzleLife);
   }
-  send_message("start_moving");
+  send_message(names::msg::start_moving);
   if (engine::GameObject* barrel = barrel_obj.get()) w.destroy(*barrel, kBarrelLife);
-  send_message("play_moving_sound");
+  send_message(names::msg::play_moving_sound);
 }
 
 void golden_bullet_starter::update() {

@@ -5,6 +5,7 @@
 #include "engine/anim/animation_components.h"
 #include "engine/core/world.h"
 #include "game/common/component_calls.h"
+#include "game/common/names.h"
 #include "game/player/bullet_manager.h"
 
 namespace game {
@@ -15,18 +16,18 @@ constexpr const char* kCamClip = "cam_anim1";
 
 void golden_effect_controller::awake() {
   engine::World& w = world();
-  for (engine::GameObject* soldier : w.find_all_with_tag("enemy_soldier"))
-    w.send_message(*soldier, "golden_shot_stop_navmesh_agent");
+  for (engine::GameObject* soldier : w.find_all_with_tag(names::tag::enemy_soldier))
+    w.send_message(*soldier, names::msg::golden_shot_stop_navmesh_agent);
   w.set_time_scale(0.5f);
   is_golden_bullet = true;
-  if (engine::GameObject* panel = w.find_with_tag("zoom_panel")) {
+  if (engine::GameObject* panel = w.find_with_tag(names::tag::zoom_panel)) {
     zoom_panel = panel->ref();
     panel->set_active(false);
   }
 }
 
 void golden_effect_controller::start() {
-  send_to_tag(world(), "interactive_sound", "play_golden_shot");
+  send_to_tag(world(), names::tag::interactive_sound, names::msg::play_golden_shot);
   if (engine::Animation* anim = camera_animation()) {
     // A missing clip would make the flight instant; the default duration stands in for it.
     if (const float length = anim->length(kCamClip); length > 0) time_of_lerper = length / kCamClipToFlight;
@@ -60,7 +61,7 @@ void golden_effect_controller::set_final_gb(engine::ObjectRef g) {
 
 void golden_effect_controller::start_moving() {
   start_movement = true;
-  send_message("fade_out");
+  send_message(names::msg::fade_out);
   world().set_time_scale(0.5f);
   if (engine::Animation* anim = camera_animation()) anim->cross_fade(kCamClip, 0.01f);
 }
@@ -74,17 +75,17 @@ engine::Animation* golden_effect_controller::camera_animation() {
 void golden_effect_controller::finish() {
   if (engine::GameObject* target = final_gb.get()) deal_kill(*target);
   world().set_time_scale(1);
-  send_message("play_hit_sound");
+  send_message(names::msg::play_hit_sound);
   release_camera();
   if (engine::GameObject* panel = zoom_panel.get()) panel->set_active(true);
   world().destroy(game_object());
 }
 
 void golden_effect_controller::deal_kill(engine::GameObject& target) {
-  if (!target.compare_tag("enemy_soldier") && !target.compare_tag("body")) return;
+  if (!target.compare_tag(names::tag::enemy_soldier) && !target.compare_tag(names::tag::body)) return;
   bullet_damage_value = bullet_manager::get_Instance(world())->bullet_damage_capacity;
   engine::GameObject* receiver = health_owner(target);
-  world().send_message(receiver ? *receiver : target, "damage_is", kKillDamage);
+  world().send_message(receiver ? *receiver : target, names::msg::damage_is, kKillDamage);
 }
 
 void golden_effect_controller::release_camera() {
@@ -96,7 +97,7 @@ void golden_effect_controller::release_camera() {
   }
   world().set_parent(*cam, nullptr, true);
   if (engine::Animation* anim = camera_animation()) anim->stop();
-  world().send_message(*cam, "start_backing", object_ref());
+  world().send_message(*cam, names::msg::start_backing, object_ref());
 }
 
 void golden_effect_controller::describe(engine::TypeInfo<golden_effect_controller>& t) {

@@ -13,6 +13,7 @@
 #include "engine/render/render_components.h"
 #include "engine/ui/widgets/graphics.h"
 #include "game/common/component_calls.h"
+#include "game/common/names.h"
 #include "game/common/ui_access.h"
 #include "game/enemies/enemy_damage.h"
 #include "game/hud/in_game_gui.h"
@@ -40,7 +41,7 @@ engine::GameObject& root_of(engine::GameObject& obj) {
 engine::GameObject& hit_root(engine::GameObject& obj) {
   for (engine::Transform* t = &obj.transform(); t; t = t->parent()) {
     engine::GameObject& o = t->game_object();
-    if (o.compare_tag("enemy_soldier") || o.compare_tag("Enemy")) return o;
+    if (o.compare_tag(names::tag::enemy_soldier) || o.compare_tag(names::tag::Enemy)) return o;
   }
   return root_of(obj);
 }
@@ -63,7 +64,7 @@ std::optional<centre_ray> cast_centre_ray(engine::World& w, float range) {
 void Gun::awake() {
   positionTemp = transform().local_position();
   rotationTemp = transform().local_rotation();
-  if (engine::GameObject* hud = world().find_with_tag("ingamegui"))
+  if (engine::GameObject* hud = world().find_with_tag(names::tag::ingamegui))
     in_game_gui_ = hud->get_component<InGameGUI>();
   bullet_missed = 0;
 }
@@ -91,12 +92,12 @@ void Gun::start() {
   if (engine::GameObject* z = zoom_btn.get())
     if (auto* img = z->get_component<engine::Image>(); img && !hide_zoom) img->set_enabled(true);
   engine::PrefStore& prefs = world().prefs();
-  if (prefs.get_int("run", 0) == 0) {
+  if (prefs.get_int(names::key::run, 0) == 0) {
     if (engine::Animator* a = anim_controller_.get(); a && gun_with_animator)
       a->set_bool("running", true);
     else if (engine::Animation* clip = clip_anim(); clip && clip->has_clip(Run_anim))
       clip->cross_fade(Run_anim, 0.1f, true);
-    prefs.set_int("run", 1);
+    prefs.set_int(names::key::run, 1);
   }
 }
 
@@ -108,7 +109,7 @@ void Gun::pick_magazine_and_damage() {
   if (is_rocket_launcher) {
     Clip = 0;
     ClipSize = AmmoIn = clip_size_bullets = 1;
-    AmmoPack = world().prefs().get_int("rocket_count");
+    AmmoPack = world().prefs().get_int(names::key::rocket_count);
     if (InGameGUI* gui = in_game_gui_.get()) gui->update_rocket_value(AmmoPack);
   }
   const int d = stats->ist_damage;
@@ -124,9 +125,9 @@ void Gun::on_enable() {
   set_shown(shoot_btn, true);
   set_shown(non_zoom_panel, true);
   if (!is_rocket_launcher) {
-    send_to_tag(world(), "ingamegui", "disbale_out_of_rocket");
+    send_to_tag(world(), names::tag::ingamegui, names::msg::disbale_out_of_rocket);
   } else {
-    AmmoPack = world().prefs().get_int("rocket_count");
+    AmmoPack = world().prefs().get_int(names::key::rocket_count);
     if (InGameGUI* gui = in_game_gui_.get()) gui->update_rocket_value(AmmoPack);
   }
   gunState = kReady;
@@ -163,18 +164,19 @@ void Gun::Reload() {
 
 void Gun::update_rocket() {
   if (!is_rocket_launcher) return;
-  AmmoPack = world().prefs().get_int("rocket_count");
+  AmmoPack = world().prefs().get_int(names::key::rocket_count);
   if (InGameGUI* gui = in_game_gui_.get()) gui->update_rocket_value(AmmoPack);
 }
 
 void Gun::bullet_fired() {
   if (engine::GameObject* panel = clip_size_panel.get())
-    world().send_message(*panel, "set_bullet_active", engine::Value(int32_t(AmmoIn)));
+    world().send_message(*panel, names::msg::set_bullet_active, engine::Value(int32_t(AmmoIn)));
 }
 
 void Gun::alarm_enemies() {
-  send_to_all("enemy_soldier", "start_shooting");
-  if (engine::GameObject* m = ingame_music.get()) world().send_message(*m, "change_music", int32_t(2));
+  send_to_all(names::tag::enemy_soldier, names::msg::start_shooting);
+  if (engine::GameObject* m = ingame_music.get())
+    world().send_message(*m, names::msg::change_music, int32_t(2));
 }
 
 void Gun::flash_the_muzzel() {
@@ -238,11 +240,11 @@ void Gun::fire_ray() {
   }
   engine::GameObject* obj = collider_obj;
   float damage = 0;
-  if (obj->compare_tag("head")) {
+  if (obj->compare_tag(names::tag::head)) {
     if (head_shot_obj.get()) {
       ++head_shot_count;
       set_shown(head_shot_obj, true);
-      send_to_tag(world(), "interactive_sound", "play_head_shot");
+      send_to_tag(world(), names::tag::interactive_sound, names::msg::play_head_shot);
     } else {
       log("head shot blip is missing");
     }
@@ -278,15 +280,16 @@ bool Gun::start_golden_shot(engine::GameObject& obj, engine::vec3 point) {
   bullet_manager* store = Singleton<bullet_manager>::get_Instance(world());
   if (!store || !store->should_golden_bullet()) return false;
   // A body part counts as well as the soldier itself: the last soldier is usually hit in a limb.
-  if (!obj.compare_tag("enemy_soldier") && !obj.compare_tag("body") && !hit_root(obj).compare_tag("body"))
+  if (!obj.compare_tag(names::tag::enemy_soldier) && !obj.compare_tag(names::tag::body) &&
+      !hit_root(obj).compare_tag(names::tag::body))
     return false;
-  send_to_all("enemy_soldier", "golden_shot_stop_navmesh_agent");
+  send_to_all(names::tag::enemy_soldier, names::msg::golden_shot_stop_navmesh_agent);
   if (engine::GameObject* tmpl = golden_bullet_obj.get()) {
     const engine::vec3 at =
         golden_bullet_pos.get() ? golden_bullet_pos.get()->transform().position() : transform().position();
     engine::GameObject& gb = world().instantiate(*tmpl, at, engine::quat_identity);
-    world().send_message(gb, "set_final_target", point);
-    world().send_message(gb, "set_final_gb", obj.ref());
+    world().send_message(gb, names::msg::set_final_target, point);
+    world().send_message(gb, names::msg::set_final_gb, obj.ref());
   }
   cons_bullet_miss = 0;
   return true;
@@ -326,7 +329,8 @@ void Gun::punish_misses() {
   if (cons_bullet_miss != 2 || !flag_alarmed) return;
   cons_bullet_miss = 0;
   if (InfinityAmmo && !is_machine_gun && !SemiAuto)
-    send_to_tag(world(), "Player", "make_damage", GameManager::level_no <= 7 ? 12.0f : 6.0f);
+    send_to_tag(world(), names::tag::Player, names::msg::make_damage,
+                GameManager::level_no <= 7 ? 12.0f : 6.0f);
 }
 
 void Gun::after_shot() {
@@ -379,7 +383,8 @@ void Gun::update() {
   if (zoom_pressed) {
     engine::Animator* a = anim_controller_.get();
     if (a && a->current_state_is("state1") && a->current_state_normalized_time() >= 1 && !once) {
-      if (world().prefs().get_int("tut") == 2) send_to_tag(world(), "tutorial", "zoom_move_tut");
+      if (world().prefs().get_int(names::key::tut) == 2)
+        send_to_tag(world(), names::tag::tutorial, names::msg::zoom_move_tut);
       zoom_temp_bool = once = true;
       zoom_pressed = false;
     }
@@ -418,7 +423,8 @@ void Gun::colour_crosshair() {
   if (!ray) return;
   engine::GameObject* obj = ray->hit ? ray->hit->object.get() : nullptr;
   if (obj) {
-    const bool enemy = hit_root(*obj).compare_tag("enemy_soldier") || obj->compare_tag("wood");
+    const bool enemy =
+        hit_root(*obj).compare_tag(names::tag::enemy_soldier) || obj->compare_tag(names::tag::wood);
     set_crosshair_colour(crosshair, enemy ? kRed : kGreen);
     set_crosshair_colour(crosshair_sniper, enemy ? kRed : kGreen);
     return;
@@ -570,12 +576,12 @@ void Gun::follow_zoom_fov() {
 
 void Gun::zoom_fraction_step(float f) {
   if (f >= 0.05f && !called) {
-    send_to_tag(world(), "fade", "fade_in");
+    send_to_tag(world(), names::tag::fade, names::msg::fade_in);
     called = true;
   } else if (f <= 0.05f && called) {
-    send_to_tag(world(), "fade", "fade_in");
-    world().send_message_upwards(game_object(), "zoom_pressed");
-    send_to_tag(world(), "Player", "now_move");
+    send_to_tag(world(), names::tag::fade, names::msg::fade_in);
+    world().send_message_upwards(game_object(), names::msg::zoom_pressed);
+    send_to_tag(world(), names::tag::Player, names::msg::now_move);
     called = false;
   }
 }
@@ -664,7 +670,7 @@ void Gun::set_zoom_param(bool on) const {
   if (engine::Animator* a = anim_controller_.get()) a->set_bool("zooming", on);
 }
 
-void Gun::send_to_all(const char* tag, const char* message) const {
+void Gun::send_to_all(std::string_view tag, std::string_view message) const {
   for (engine::GameObject* obj : world().find_all_with_tag(tag)) world().send_message(*obj, message);
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <string_view>
+
 #include "engine/core/component.h"
 #include "engine/core/component_ref.h"
 #include "engine/data/type_registry.h"
@@ -137,7 +139,7 @@ class Gun : public engine::Component {
   void refresh_clip_view_flags();
   void cross_fade(const std::string& clip, float seconds);
   void play_sound(const std::string& clip) const;
-  void send_to_all(const char* tag, const char* message) const;
+  void send_to_all(std::string_view tag, std::string_view message) const;
   void set_crosshair_colour(const engine::ObjectRef& img, engine::vec4 c) const;
   void set_zoom_param(bool on) const;
   engine::Routine flash_routine();

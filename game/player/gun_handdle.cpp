@@ -4,6 +4,7 @@
 #include "engine/prefs/pref_store.h"
 #include "engine/render/render_components.h"
 #include "game/common/component_calls.h"
+#include "game/common/names.h"
 #include "game/player/fps_controller.h"
 #include "game/player/gun.h"
 #include "game/profile/game_data.h"
@@ -37,7 +38,8 @@ void GunHanddle::Shoot() {
 }
 
 void GunHanddle::Zoom() {
-  if (world().prefs().get_int("tut") == 3) send_to_tag(world(), "tutorial", "hide_sniper");
+  if (world().prefs().get_int(names::key::tut) == 3)
+    send_to_tag(world(), names::tag::tutorial, names::msg::hide_sniper);
   if (Gun* g = CurrentGun()) g->Zoom();
 }
 
@@ -62,17 +64,17 @@ void GunHanddle::SwitchGun(int index) {
       current_ = g;
       g->SetActive(true);
     }
-    const int tut = world().prefs().get_int("tut");
-    engine::GameObject* tutorial = world().find_with_tag("tutorial");
+    const int tut = world().prefs().get_int(names::key::tut);
+    engine::GameObject* tutorial = world().find_with_tag(names::tag::tutorial);
     if (tut == 2 && once_sniper) {
-      if (tutorial) world().send_message(*tutorial, "shoot_with_sniper");
+      if (tutorial) world().send_message(*tutorial, names::msg::shoot_with_sniper);
       once_sniper = false;
     } else if (tut == 4 && once_rpg) {
-      if (tutorial) world().send_message(*tutorial, "shoot_with_rpg");
+      if (tutorial) world().send_message(*tutorial, names::msg::shoot_with_rpg);
       once_rpg = false;
     }
   }
-  if (index == 2) send_to_tag(world(), "ingamegui", "switch_gun");
+  if (index == 2) send_to_tag(world(), names::tag::ingamegui, names::msg::switch_gun);
 }
 
 void GunHanddle::next_gun() {

@@ -6,6 +6,7 @@
 #include "engine/prefs/pref_store.h"
 #include "engine/render/render_components.h"
 #include "game/common/component_calls.h"
+#include "game/common/names.h"
 #include "game/hud/in_game_gui.h"
 #include "game/player/look_helpers.h"
 
@@ -23,7 +24,7 @@ void MouseLook::start() {
   y_max_limit = maximumY;
   minimumY = -40;
   maximumY = 40;
-  if (engine::GameObject* hud = world().find_with_tag("ingamegui"))
+  if (engine::GameObject* hud = world().find_with_tag(names::tag::ingamegui))
     gui_script_ = hud->get_component<InGameGUI>();
   sensitivityX = sensitivityY = main_fov(world()) / 600;
   update_hand_shake(world(), noiseX, noiseY, noisedeltaX, noisedeltaY);
@@ -79,9 +80,9 @@ void MouseLook::late_update() {
       if (t.finger_id != slider_finger_id) continue;
       if (t.phase == engine::TouchPhase::moved && axes == MouseXAndY) {
         aim_with(t);
-        if (world().prefs().get_int("tut") == 1 && !once) {
+        if (world().prefs().get_int(names::key::tut) == 1 && !once) {
           once = true;
-          send_to_tag(world(), "tutorial", "Zoom_tut");
+          send_to_tag(world(), names::tag::tutorial, names::msg::Zoom_tut);
         }
       } else if (t.phase == engine::TouchPhase::ended || t.phase == engine::TouchPhase::canceled) {
         slider_finger_id = -1;

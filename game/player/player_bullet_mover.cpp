@@ -3,6 +3,7 @@
 #include "engine/audio/audio_components.h"
 #include "engine/core/world.h"
 #include "game/common/component_calls.h"
+#include "game/common/names.h"
 #include "game/menus/game_manager1.h"
 
 namespace game {
@@ -45,12 +46,12 @@ void player_bullet_mover::arrive() {
 
 void player_bullet_mover::arrive_as_bullet(engine::GameObject& hit) {
   const std::string& tag = hit.tag();
-  if (tag == "body") {
+  if (tag == names::tag::body) {
     damage_enemy(hit, damage_is, true);
-  } else if (tag == "enemy_soldier" || tag == "Enemy") {
+  } else if (tag == names::tag::enemy_soldier || tag == names::tag::Enemy) {
     damage_enemy(hit, damage_is, false);
   } else if (tag == "explosion_barrel") {
-    world().send_message(hit, "explode_barrel");
+    world().send_message(hit, names::msg::explode_barrel);
     effect(sand_effect_prefab);
   } else if (tag == "sand") {
     effect(sand_effect_prefab);
@@ -90,7 +91,7 @@ void player_bullet_mover::arrive_as_rocket(engine::GameObject& hit) {
     hand_over_blast();
   } else if (tag == "explosion_barrel") {
     hand_over_blast();
-    world().send_message(hit, "explode_barrel_rocket");
+    world().send_message(hit, names::msg::explode_barrel_rocket);
   } else if (tag == "sand" || tag == "wood") {
     hand_over_blast();
     damage_helicopter(hit, damage_is = 5010);
@@ -101,17 +102,17 @@ void player_bullet_mover::arrive_as_rocket(engine::GameObject& hit) {
 
 void player_bullet_mover::damage_enemy(engine::GameObject& hit, float amount, bool through_health_component) {
   engine::GameObject* receiver = through_health_component ? health_owner(hit) : &hit;
-  if (receiver) world().send_message(*receiver, "damage_is", amount);
+  if (receiver) world().send_message(*receiver, names::msg::damage_is, amount);
 }
 
 void player_bullet_mover::damage_helicopter(engine::GameObject& hit, float amount) {
-  call_component(hit, "heli_controller", "damage_is", amount, false);
+  call_component(hit, names::type::heli_controller, names::msg::damage_is, amount, false);
 }
 
 void player_bullet_mover::hand_over_blast() {
   if (is_call) return;
   is_call = true;
-  send_to_tag(world(), "rocket_damage_controller", "rocket_hit",
+  send_to_tag(world(), names::tag::rocket_damage_controller, names::msg::rocket_hit,
               engine::Value(engine::TransformArg{object_ref()}));
 }
 

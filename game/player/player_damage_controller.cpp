@@ -61,7 +61,7 @@ void player_damage_controller::hide_overlay_reset() {
 // Restarting the effect starts a fresh shake even while the last one is still running.
 void player_damage_controller::shake_camera() {
   engine::GameObject* cam = camera_shake.get();
-  engine::Component* shake = cam ? cam->get_component("CameraShake") : nullptr;
+  engine::Component* shake = cam ? cam->get_component(names::type::CameraShake) : nullptr;
   if (!shake) return;
   shake->set_enabled(false);
   shake->set_enabled(true);

@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/widgets/graphics.h"
 #include "game/common/component_calls.h"
+#include "game/common/names.h"
 #include "game/player/look_helpers.h"
 
 namespace game {
@@ -12,8 +13,8 @@ constexpr float kRadialSweep = 155.0f / 360.0f;
 }  // namespace
 
 void radial_slider_zoom::start() {
-  player_obj = engine::ObjectRef(world().find_with_tag("Player"));
-  gun = engine::ObjectRef(world().find_with_tag("gun"));
+  player_obj = engine::ObjectRef(world().find_with_tag(names::tag::Player));
+  gun = engine::ObjectRef(world().find_with_tag(names::tag::gun));
 }
 
 float radial_slider_zoom::screen_height() const {
@@ -34,7 +35,7 @@ void radial_slider_zoom::track(const engine::Touch& t) {
   if (slider_finger_id == -1 && t.phase == engine::TouchPhase::began) {
     slider_finger_id = t.finger_id;
     if (engine::GameObject* p = player_obj.get())
-      world().send_message(*p, "do_not_move", int32_t(t.finger_id));
+      world().send_message(*p, names::msg::do_not_move, int32_t(t.finger_id));
     if (!touch_start) {
       start_pos_val = t.position.y;
       touch_start = true;
@@ -45,7 +46,7 @@ void radial_slider_zoom::track(const engine::Touch& t) {
     const float H = screen_height();
     _value = (start_pos_val - t.position.y) * 100 / (H - (H - start_pos_val));
     show_value(_value);
-    send_to_tag(world(), "gun", "fov_radial_slider_value", _value);
+    send_to_tag(world(), names::tag::gun, names::msg::fov_radial_slider_value, _value);
   } else if (t.phase == engine::TouchPhase::ended || t.phase == engine::TouchPhase::canceled) {
     reset();
   }
@@ -62,7 +63,7 @@ void radial_slider_zoom::show_value(float v) {
 void radial_slider_zoom::reset() {
   slider_finger_id = -1;
   can_save_value = false;
-  if (engine::GameObject* p = player_obj.get()) world().send_message(*p, "now_move");
+  if (engine::GameObject* p = player_obj.get()) world().send_message(*p, names::msg::now_move);
 }
 
 void radial_slider_zoom::describe(engine::TypeInfo<radial_slider_zoom>& t) {

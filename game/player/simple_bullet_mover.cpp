@@ -1,6 +1,7 @@
 #include "game/player/simple_bullet_mover.h"
 
 #include "engine/core/world.h"
+#include "game/common/names.h"
 #include "game/player/bullet_manager.h"
 
 namespace game {
@@ -12,9 +13,9 @@ void simple_bullet_mover::update() {
   if (transform().position() != final_target) return;
   engine::GameObject* target = final_gb.get();
   if (!target) return;  // stays at the point
-  if (target->compare_tag("enemy")) {
+  if (target->compare_tag(names::tag::enemy)) {
     bullet_damage_value = bullet_manager::get_Instance(world())->bullet_damage_capacity;
-    world().send_message(*target, "damage_is", bullet_damage_value);
+    world().send_message(*target, names::msg::damage_is, bullet_damage_value);
   }
   world().destroy(game_object());
 }

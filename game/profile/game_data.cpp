@@ -2,18 +2,19 @@
 
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
+#include "game/common/names.h"
 #include "game/common/pref_defaults.h"
 
 namespace game {
 
 int game_data::get_ist_weapon_no() {
   engine::PrefStore& prefs = world().prefs();
-  set_int_if_missing(prefs, "weapon_sel_1", 0);
-  return prefs.get_int("weapon_sel_1");
+  set_int_if_missing(prefs, names::key::weapon_sel_1, 0);
+  return prefs.get_int(names::key::weapon_sel_1);
 }
 
 void game_data::set_ist_weapon_no(int weapon_number) {
-  world().prefs().set_int("weapon_sel_1", weapon_number);
+  world().prefs().set_int(names::key::weapon_sel_1, weapon_number);
 }
 
 std::string game_data::stat_key(int weapon_number, const char* suffix) {

@@ -1,0 +1,78 @@
+#pragma once
+// Names the game already uses whose receivers (components, operations, tagged objects, profile writers)
+// belong to parts of the game not built yet. names_check accepts exactly these, and reports an entry
+// once its receiver exists, so each list only shrinks as those parts land.
+#include <initializer_list>
+#include <string_view>
+
+namespace game::pending {
+
+inline const std::initializer_list<std::string_view> types = {
+    "bird_movement_1", "curve_fadeout_image",  "enemy_movement1", "FB_Ads_Calling", "Fb_Banner",
+    "heli_controller", "heli_static_movement", "NimboAdsExample", "read_date",      "read_date_starter",
+    "Share",           "show_values",
+};
+
+inline const std::initializer_list<std::string_view> messages = {
+    "bombard_enemies",
+    "change_music",
+    "Click",
+    "consume_grenade",
+    "consume_rocket",
+    "custom_start",
+    "DuckBehavior",
+    "enemy_dead_with_assult",
+    "enemy_dead_with_sniper",
+    "explode_barrel",
+    "explode_barrel_rocket",
+    "fade_in",
+    "fade_out",
+    "hide_banner",
+    "hide_sniper",
+    "increase_speed",
+    "make_tutoral_true",
+    "move_to_next_point",
+    "open_store_panel_no",
+    "play_click_sound",
+    "play_generic_mission_fail",
+    "play_golden_shot",
+    "play_head_shot",
+    "play_kill_them_all",
+    "play_mission_accomplish_sound",
+    "play_mission_accomplished",
+    "play_player_killed_sound",
+    "play_request_air_strike",
+    "play_under_heavy_fire",
+    "play_wave_sound",
+    "play_you_spotted",
+    "player_hit",
+    "respwan_player",
+    "rocket_hit",
+    "screen_change",
+    "set_prev_panel",
+    "set_spawn_id",
+    "shoot_with_rpg",
+    "shoot_with_sniper",
+    "show",
+    "show_banner",
+    "show_nimbo_ad_dev",
+    "start_ad",
+    "start_killing_player",
+    "zoom_move_tut",
+    "Zoom_tut",
+};
+
+inline const std::initializer_list<std::string_view> tags = {
+    "building_blocker",      "Bullet",      "custom_banner", "enemy",
+    "interactive_sound",     "Particle",    "quad",          "rocket_damage_controller",
+    "store_item_controller", "tut_manager", "tutorial",
+};
+
+inline const std::initializer_list<std::string_view> pref_keys = {
+    "level_fail_first_time_tut",
+    "Playing_first_time",
+    "Sound",
+    "tut",
+};
+
+}  // namespace game::pending
