@@ -5,89 +5,72 @@
 // is written once and both its constant and its table entry come from it.
 #include <string_view>
 
+// clang-format off
 // Component types the game reaches by name (engine and game types).
-#define SKY_GAME_TYPES(X)                                                                                   \
-  X(bird_movement_1)                                                                                        \
-  X(BoxCollider) X(CameraShake) X(curve_fadeout_image) X(Damage) X(enemy_attacking_1)                       \
-      X(enemy_attacking_tower) X(enemy_bullet_mover) X(enemy_controller) X(enemy_damage)                    \
-          X(enemy_damage_manager) X(enemy_movement1) X(enemy_movement2) X(enemy_movement_tower)             \
-              X(FB_Ads_Calling) X(Fb_Banner) X(Gun) X(heli_controller) X(heli_static_movement) X(InGameGUI) \
-                  X(Light) X(MeshCollider) X(MeshRenderer) X(MouseLook) X(NimboAdsExample) X(Parachute)     \
-                      X(player_damage_controller) X(read_date) X(read_date_starter) X(rotate) X(Share)      \
-                          X(show_values)
+#define SKY_GAME_TYPES(X) \
+  X(bird_movement_1) X(BoxCollider) X(CameraShake) X(curve_fadeout_image) X(Damage) \
+  X(enemy_attacking_1) X(enemy_attacking_tower) X(enemy_bullet_mover) X(enemy_controller) \
+  X(enemy_damage) X(enemy_damage_manager) X(enemy_movement1) X(enemy_movement2) \
+  X(enemy_movement_tower) X(FB_Ads_Calling) X(Fb_Banner) X(Gun) X(heli_controller) \
+  X(heli_static_movement) X(InGameGUI) X(Light) X(MeshCollider) X(MeshRenderer) X(MouseLook) \
+  X(NimboAdsExample) X(Parachute) X(player_damage_controller) X(read_date) X(read_date_starter) \
+  X(rotate) X(Share) X(show_values)
 
 // Messages: operations sent by send_message (and upwards/broadcast), invoked, or called by name.
-#define SKY_GAME_MESSAGES(X)                                                                                 \
-  X(Active)                                                                                                  \
-  X(activeate_ingame_panel) X(bombard_enemies) X(change_health) X(change_music) X(Click) X(                  \
-      consume_grenade) X(consume_rocket) X(custom_start) X(damage_is) X(destroy_me) X(disbale_ad_panel)      \
-      X(disbale_out_of_rocket) X(do_not_move) X(DuckBehavior) X(enable_next_wave) X(enemy_dead_with_assult)  \
-          X(enemy_dead_with_sniper) X(explode) X(explode_barrel) X(explode_barrel_rocket) X(fade_in) X(      \
-              fade_out) X(fov_radial_slider_value) X(game_is_ended) X(golden_shot_stop_navmesh_agent)        \
-              X(health_changes) X(hide_banner) X(hide_gun) X(hide_sniper) X(hit_play_2) X(increase_speed) X( \
-                  make_damage) X(make_game_end_mode) X(make_heli) X(make_hit_false) X(make_humvee)           \
-                  X(make_tutoral_true) X(move_to_next_point) X(my_spawn_id) X(now_move) X(                   \
-                      open_store_panel_no) X(play_click_sound) X(play_fire_sound)                            \
-                      X(play_generic_mission_fail) X(play_golden_shot) X(play_head_shot) X(play_hit_2) X(    \
-                          play_hit_sound) X(play_kill_them_all) X(play_mission_accomplish_sound)             \
-                          X(play_mission_accomplished) X(play_moving_sound) X(play_player_killed_sound) X(   \
-                              play_request_air_strike) X(play_under_heavy_fire) X(play_wave_sound)           \
-                              X(play_you_spotted) X(player_dead) X(player_hit) X(player_respwan) X(          \
-                                  player_respwaned) X(request_for_next_pos) X(respwan_player)                \
-                                  X(Respwan_The_Player) X(rocket_hit) X(rotate_para) X(screen_change) X(     \
-                                      send_msg_for_game_end) X(send_msg_for_reswpan) X(set_bullet_active)    \
-                                      X(set_final_gb) X(set_final_target) X(set_game_data_values)            \
-                                          X(set_prev_panel) X(set_spawn_id) X(share_game) X(shoot_with_rpg)  \
-                                              X(shoot_with_sniper) X(show) X(Show_Banner) X(show_banner)     \
-                                                  X(show_explosion) X(show_nimbo_ad_dev) X(show_total_coins) \
-                                                      X(start_action) X(start_ad) X(start_backing)           \
-                                                          X(start_firing) X(start_killing_player)            \
-                                                              X(start_loading) X(start_loading_loaded)       \
-                                                                  X(start_moving) X(start_shooting)          \
-                                                                      X(stop_movement) X(switch_gun)         \
-                                                                          X(true_bool) X(update_rocket)      \
-                                                                              X(update_soldier_killed)       \
-                                                                                  X(use_medic_kit)           \
-                                                                                      X(zoom_move_tut)       \
-                                                                                          X(zoom_pressed)    \
-                                                                                              X(Zoom_tut)
+#define SKY_GAME_MESSAGES(X) \
+  X(Active) X(activeate_ingame_panel) X(bombard_enemies) X(change_health) X(change_music) X(Click) \
+  X(consume_grenade) X(consume_rocket) X(custom_start) X(damage_is) X(destroy_me) X(disbale_ad_panel) \
+  X(disbale_out_of_rocket) X(do_not_move) X(DuckBehavior) X(enable_next_wave) \
+  X(enemy_dead_with_assult) X(enemy_dead_with_sniper) X(explode) X(explode_barrel) \
+  X(explode_barrel_rocket) X(fade_in) X(fade_out) X(fov_radial_slider_value) X(game_is_ended) \
+  X(golden_shot_stop_navmesh_agent) X(health_changes) X(hide_banner) X(hide_gun) X(hide_sniper) \
+  X(hit_play_2) X(increase_speed) X(make_damage) X(make_game_end_mode) X(make_heli) X(make_hit_false) \
+  X(make_humvee) X(make_tutoral_true) X(move_to_next_point) X(my_spawn_id) X(now_move) \
+  X(open_store_panel_no) X(play_click_sound) X(play_fire_sound) X(play_generic_mission_fail) \
+  X(play_golden_shot) X(play_head_shot) X(play_hit_2) X(play_hit_sound) X(play_kill_them_all) \
+  X(play_mission_accomplish_sound) X(play_mission_accomplished) X(play_moving_sound) \
+  X(play_player_killed_sound) X(play_request_air_strike) X(play_under_heavy_fire) X(play_wave_sound) \
+  X(play_you_spotted) X(player_dead) X(player_hit) X(player_respwan) X(player_respwaned) \
+  X(request_for_next_pos) X(respwan_player) X(Respwan_The_Player) X(rocket_hit) X(rotate_para) \
+  X(screen_change) X(send_msg_for_game_end) X(send_msg_for_reswpan) X(set_bullet_active) \
+  X(set_final_gb) X(set_final_target) X(set_game_data_values) X(set_prev_panel) X(set_spawn_id) \
+  X(share_game) X(shoot_with_rpg) X(shoot_with_sniper) X(show) X(Show_Banner) X(show_banner) \
+  X(show_explosion) X(show_nimbo_ad_dev) X(show_total_coins) X(start_action) X(start_ad) \
+  X(start_backing) X(start_firing) X(start_killing_player) X(start_loading) X(start_loading_loaded) \
+  X(start_moving) X(start_shooting) X(stop_movement) X(switch_gun) X(true_bool) X(update_rocket) \
+  X(update_soldier_killed) X(use_medic_kit) X(zoom_move_tut) X(zoom_pressed) X(Zoom_tut)
 
 // Tags searched for, compared, sent to or set.
-#define SKY_GAME_TAGS(X)                                                                                 \
-  X(ads_obj)                                                                                             \
-  X(blocker) X(body) X(building_blocker) X(Bullet) X(custom_banner) X(dead_soldier) X(dest_pos)          \
-      X(dest_pos_active) X(dest_wand) X(Enemy) X(enemy) X(enemy_soldier) X(enemy_spawner) X(env) X(fade) \
-          X(gun) X(head) X(heli_spawn_pos) X(humvee_spawn_pos) X(ingamegui) X(interactive_sound)         \
-              X(MainCamera) X(Particle) X(Player) X(quad) X(rocket_damage_controller)                    \
-                  X(store_item_controller) X(tut_manager) X(tutorial) X(Untagged) X(wood) X(zoom_panel)
+#define SKY_GAME_TAGS(X) \
+  X(ads_obj) X(blocker) X(body) X(building_blocker) X(Bullet) X(custom_banner) X(dead_soldier) \
+  X(dest_pos) X(dest_pos_active) X(dest_wand) X(Enemy) X(enemy) X(enemy_soldier) X(enemy_spawner) \
+  X(env) X(fade) X(gun) X(head) X(heli_spawn_pos) X(humvee_spawn_pos) X(ingamegui) \
+  X(interactive_sound) X(MainCamera) X(Particle) X(Player) X(quad) X(rocket_damage_controller) \
+  X(store_item_controller) X(tut_manager) X(tutorial) X(Untagged) X(wood) X(zoom_panel)
 
 // The tags above that the game itself gives objects while it runs.
-#define SKY_GAME_TAGS_ASSIGNED(X) X(blocker) X(dead_soldier)
+#define SKY_GAME_TAGS_ASSIGNED(X) \
+  X(blocker) X(dead_soldier)
 
 // Profile keys as X(key, read, written, first_run_default): read by the game, written by it during play,
 // given a first-run value (pref_defaults) when missing. Built keys (a weapon's "weapons_unlocked_N",
 // game_data's per-weapon statistics) are written and read by the same helpers and are not listed.
-#define SKY_GAME_PREF_KEYS(X)                                                                                \
-  X(air_strike_count, false, false, true)                                                                    \
-  X(consent_taken_or_not, true, true, true) X(current_weapon, false, true, false)                            \
-      X(fake_loading_time_factor, true, false, true) X(fps_text, true, true, true)                           \
-          X(grenade_count, true, false, true) X(language_selected, true, true, false)                        \
-              X(level_fail_first_time_tut, true, false, false) X(levels_unlocked, true, false, true)         \
-                  X(like_game, false, true, false) X(medic_pack_count, false, false, true)                   \
-                      X(mover_speed, true, true, false) X(music_value, true, true, true)                     \
-                          X(my_custom_level_fail_tut_purchase, false, true, false)                           \
-                              X(Playing_first_time, true, false, false) X(rand_idle, false, true, false)     \
-                                  X(rand_reaction, false, true, false) X(rand_running, false, true, false)   \
-                                      X(rate_us_pressed, true, true, true) X(rocket_count, true, true, true) \
-                                          X(run, true, true, false) X(saved_missiles, true, false, true) X(  \
-                                              sensitivity_value, true, true, true)                           \
-                                              X(Sound, true, false, false) X(sound_value, true, true, true)  \
-                                                  X(total_coins, true, true, true)                           \
-                                                      X(tut, true, false, false)                             \
-                                                          X(video_watched, false, false, true)               \
-                                                              X(weapon_sel_1, true, true, true)              \
-                                                                  X(which_country, true, false, true)        \
-                                                                      X(yes_no_rate_us, false, true, true)
+#define SKY_GAME_PREF_KEYS(X) \
+  X(air_strike_count, false, false, true) X(consent_taken_or_not, true, true, true) \
+  X(current_weapon, false, true, false) X(fake_loading_time_factor, true, false, true) \
+  X(fps_text, true, true, true) X(grenade_count, true, false, true) \
+  X(language_selected, true, true, false) X(level_fail_first_time_tut, true, false, false) \
+  X(levels_unlocked, true, false, true) X(like_game, false, true, false) \
+  X(medic_pack_count, false, false, true) X(mover_speed, true, true, false) \
+  X(music_value, true, true, true) X(my_custom_level_fail_tut_purchase, false, true, false) \
+  X(Playing_first_time, true, false, false) X(rand_idle, false, true, false) \
+  X(rand_reaction, false, true, false) X(rand_running, false, true, false) \
+  X(rate_us_pressed, true, true, true) X(rocket_count, true, true, true) X(run, true, true, false) \
+  X(saved_missiles, true, false, true) X(sensitivity_value, true, true, true) \
+  X(Sound, true, false, false) X(sound_value, true, true, true) X(total_coins, true, true, true) \
+  X(tut, true, false, false) X(video_watched, false, false, true) X(weapon_sel_1, true, true, true) \
+  X(which_country, true, false, true) X(yes_no_rate_us, false, true, true)
+// clang-format on
 
 namespace game::names {
 
