@@ -118,9 +118,15 @@ void main_menu_1::setting_btn_pressed() {
   menu_ui::show_all(anim, false);
 }
 
+void main_menu_1::show_main_panel() {
+  show(main_menu_panel, true);
+  // Leaving the main panel hides the title art; coming back must bring it along.
+  menu_ui::show_all(anim, true);
+}
+
 void main_menu_1::back_of_setting_pressed() {
   show(setting_menu_panel, false);
-  show(main_menu_panel, true);
+  show_main_panel();
   click();
 }
 
@@ -132,7 +138,7 @@ void main_menu_1::mission_btn_pressed(int n) {
 }
 
 void main_menu_1::back_of_mission_pressed() {
-  show(main_menu_panel, true);
+  show_main_panel();
   show(adv_panel, true);
   show(mission_selection_panel, false);
   click();
@@ -155,7 +161,7 @@ void main_menu_1::play_level_pressed() {
 void main_menu_1::back_of_level_selection_pressed() {
   show(adv_panel, true);
   show(level_selection_panel, false);
-  show(main_menu_panel, true);
+  show_main_panel();
   click();
 }
 
@@ -256,7 +262,7 @@ void main_menu_1::language_change() {
 void main_menu_1::language_selection_panel(int id) {
   world().prefs().set_int(names::key::language_selected, id);
   show(languages_panel, false);
-  show(main_menu_panel, true);
+  show_main_panel();
   click();
 }
 

@@ -77,6 +77,7 @@ class main_menu_1 : public engine::Component, public main_menu_1_statics {
   void write_first_run_values();
   void show_setting_ticks();
   void choose_first_panel();
+  void show_main_panel();
   // A settings button: button n (0, 1, any other = top) stores its step value and moves the tick.
   void pick_setting(std::string_view key, const std::array<float, 3>& steps, float& mirror,
                     const std::vector<engine::ObjectRef>& ticks, int n);

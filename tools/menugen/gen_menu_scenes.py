@@ -18,6 +18,8 @@ DARK = [0.03, 0.04, 0.03, 1]
 WHITE = [0.95, 0.95, 0.92, 1]
 GREY = [0.62, 0.66, 0.62, 1]
 SHADE = [0, 0, 0, 0.72]
+# A popup's box hides what lies under it; the shade around it only dims.
+POPUP_BOX = [0.17, 0.21, 0.18, 1]
 
 
 def rect(pos=(0, 0), size=(100, 100), amin=(0.5, 0.5), amax=None, pivot=(0.5, 0.5)):
@@ -102,7 +104,7 @@ def title_bar(oid, caption, coins_id=None):
 
 def popup(pid, title, body, buttons, active=False):
     return obj(pid, [full(), image(SHADE, True)], [
-        obj(pid + "_box", [rect((0, 0), (760, 400)), image(PANEL_LIGHT)], [
+        obj(pid + "_box", [rect((0, 0), (760, 400)), image(POPUP_BOX, True)], [
             label(pid + "_title", title, 40, AMBER, (0, -55), (700, 60), (0.5, 1)),
             label(pid + "_body", body, 26, WHITE, (0, 20), (680, 120)),
         ] + buttons)], active=active)
@@ -531,7 +533,8 @@ def menu_scene():
         switch("show_levels_2", show=["level_list_2"], hide=["level_list_1"]),
         switch("back_to_missions_1", show=["mission_selection_panel"], hide=["level_list_1"]),
         switch("back_to_missions_2", show=["mission_selection_panel"], hide=["level_list_2"]),
-        switch("close_store", show=["main_menu_panel"], hide=["store_penel_play"]),
+        switch("close_store", show=["main_menu_panel", "menu_title", "menu_subtitle", "gunship"],
+               hide=["store_penel_play"]),
         switch("ask_exit", show=["want_to_rate"]),
         switch("close_exit", hide=["want_to_rate"]),
         obj("close_nec", [{"type": "panel_switch", "show": upgrade_rows, "hide": [ref("nec_panel")]}]),
