@@ -40,8 +40,18 @@ void enemy_bullet_mover::awake() {
 void enemy_bullet_mover::start() {
   player = engine::ObjectRef(world().find_with_tag(names::tag::Player));
   if (!is_rocket) damage = damage_for_level(GameManager::level_no, on_boat);
-  transform().look_at(target);
   if (on_boat) target = boat_aim_point();
+  transform().look_at(target);
+}
+
+// Turns only when the heading really changes: a flight is straight, and re-setting the same rotation
+// every frame rebuilds the trail's trigger (its scale read back from the rotated matrix wobbles), which
+// would report entering the player's body again.
+void enemy_bullet_mover::face_target() {
+  const engine::vec3 to = target - transform().position();
+  const float len = glm::length(to);
+  if (len > 1e-4f && glm::dot(to / len, transform().forward()) < kHeadingTolerance)
+    transform().look_at(target);
 }
 
 engine::vec3 enemy_bullet_mover::boat_aim_point() {
@@ -61,7 +71,7 @@ void enemy_bullet_mover::update() {
     }
     transform().set_position(
         engine::move_towards(transform().position(), target, kSpeed * world().delta_time()));
-    transform().look_at(target);
+    face_target();
   }
   if (!lifetime_started_) {
     lifetime_started_ = true;

@@ -32,7 +32,9 @@ class enemy_bullet_mover : public engine::Component {
   static void describe(engine::TypeInfo<enemy_bullet_mover>& t);
 
  private:
+  static constexpr float kHeadingTolerance = 0.99999f;  // cosine of about a quarter of a degree
   void arrive();
+  void face_target();
   engine::vec3 boat_aim_point();
   bool lifetime_started_ = false;
   bool arrived_ = false;
