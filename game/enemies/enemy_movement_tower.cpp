@@ -15,11 +15,7 @@ void enemy_movement_tower::start() {
 }
 
 void enemy_movement_tower::start_action() {
-  if (is_hitted) return;
-  if (is_normal_moving) {
-    is_normal_moving = false;
-    if (!is_chukanna) play_first_reaction();
-  }
+  if (!alarm_stops_walk()) return;
   set_bool("being_hit", false);
   engine::Component* attack = game_object().get_component(names::type::enemy_attacking_tower);
   if (!attack) return;

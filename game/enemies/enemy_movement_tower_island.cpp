@@ -5,11 +5,7 @@
 namespace game {
 
 void enemy_movement_tower_island::start_action() {
-  if (is_hitted) return;
-  if (is_normal_moving) {
-    is_normal_moving = false;
-    if (!is_chukanna) play_first_reaction();
-  }
+  if (!alarm_stops_walk()) return;
   set_bool("being_hit", false);
   set_enabled(false);
   enable_attack(names::type::enemy_attacking_tower);

@@ -65,7 +65,7 @@ void route_walker::request_for_next_pos() {
 
 void route_walker::next_pos_is(const engine::ObjectRef& point, int) {
   target_transform = point;
-  set_float(names::key::mover_speed, kWalkSpeed);
+  set_float("mover_speed", kWalkSpeed);
   is_normal_moving = true;
 }
 
@@ -108,8 +108,8 @@ void route_walker::face(engine::vec3 target) {
 }
 
 void route_walker::start_idling() {
-  set_float(names::key::rand_idle, float(world().random().range(0, 3)));
-  set_float(names::key::mover_speed, kIdleSpeed);
+  set_float("rand_idle", float(world().random().range(0, 3)));
+  set_float("mover_speed", kIdleSpeed);
   wait_for(states[0]);
 }
 
@@ -134,7 +134,7 @@ void route_walker::check_end_state() {
   waiting_end_state = false;
   const std::string ended = current_state_name;
   if (ended == states[0]) {  // idle
-    set_float(names::key::mover_speed, kWalkSpeed);
+    set_float("mover_speed", kWalkSpeed);
     request_for_next_pos();
   } else if (ended == states[1]) {  // hit while walking
     set_bool("being_hit", false);
@@ -143,7 +143,7 @@ void route_walker::check_end_state() {
     set_bool("being_react", false);
     hand_over();
   } else if (ended == states[3]) {  // hit while idling
-    set_float(names::key::mover_speed, kWalkSpeed);
+    set_float("mover_speed", kWalkSpeed);
     set_bool("being_hit", false);
     hand_over();
   }
@@ -152,7 +152,7 @@ void route_walker::check_end_state() {
 void route_walker::play_first_reaction() {
   is_chukanna = true;
   set_bool("being_react", true);
-  set_float(names::key::rand_reaction, world().random().range(0, 3) == 1 ? 1.f : 0.f);
+  set_float("rand_reaction", world().random().range(0, 3) == 1 ? 1.f : 0.f);
   wait_for(states[2]);
 }
 
@@ -162,7 +162,7 @@ void route_walker::hit_play_2() {
     is_normal_moving = false;
     set_bool("being_hit", true);
     wait_for(states[1]);
-  } else if (get_float(names::key::mover_speed) < kIdleBelow) {
+  } else if (get_float("mover_speed") < kIdleBelow) {
     set_bool("being_hit", true);
     wait_for(states[3]);
   }
@@ -173,12 +173,21 @@ void route_walker::start_action_walker() {
   if (is_normal_moving) {
     is_normal_moving = false;
     if (!is_chukanna) play_first_reaction();
-  } else if (get_float(names::key::mover_speed) < kIdleBelow) {
-    set_float(names::key::mover_speed, kWalkSpeed);
+  } else if (get_float("mover_speed") < kIdleBelow) {
+    set_float("mover_speed", kWalkSpeed);
     set_bool("running", true);
     set_bool("being_hit", false);
     hand_over();
   }
+}
+
+bool route_walker::alarm_stops_walk() {
+  if (is_hitted) return false;
+  if (is_normal_moving) {
+    is_normal_moving = false;
+    if (!is_chukanna) play_first_reaction();
+  }
+  return true;
 }
 
 void route_walker::stop_movement() {

@@ -52,6 +52,9 @@ class route_walker : public engine::Component {
  protected:
   // The alarm of enemy_movement2 and enemy_movement_wave.
   void start_action_walker();
+  // The alarm's common start for the tower members: false after a hit (the alarm is ignored);
+  // otherwise a walking soldier stops and plays its first reaction (once).
+  bool alarm_stops_walk();
   // What ends a wait: the walkers hand over to enemy_attacking_1, the watchtower soldier to
   // enemy_attacking_tower.
   virtual void hand_over();
