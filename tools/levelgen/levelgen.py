@@ -253,6 +253,7 @@ def soldier_root(name, behaviour, extra_children=()):
     """A state-machine soldier; `behaviour` is its movement and attack components (the attack starts
     disabled: the movement hands over to it)."""
     children, part_ids = soldier_parts()
+    next(c for c in children if c.get("id") == "fire_pos")["children"] = [muzzle_flash()]
     damage = {"type": "enemy_damage", "glow": [ref("torso")], "hud": ref("far_marker")}
     damage.update({k: tpl(v) for k, v in SOLDIER_EFFECTS.items()})
     comps = [
@@ -265,8 +266,21 @@ def soldier_root(name, behaviour, extra_children=()):
                children=children + [far_marker()] + list(extra_children))
 
 
+ENEMY_BULLET = "enemy_bullet"  # hand-written (assets/templates/enemy_bullet.json)
+
+
 def attack(kind):
-    return {"type": kind, "enabled": False, "speed": SOLDIER_RUN_SPEED, "bullet_fire_pos": ref("fire_pos")}
+    return {"type": kind, "enabled": False, "speed": SOLDIER_RUN_SPEED, "bullet_fire_pos": ref("fire_pos"),
+            "bullet_prefab": tpl(ENEMY_BULLET), "muzzle": ref("muzzle_flash")}
+
+
+def muzzle_flash():
+    """A hidden bright flare at the rifle's muzzle that the attack component shows with each shot."""
+    flash = prim("muzzle_flash", "sphere", (0, 0, 0.1), (0.18, 0.18, 0.32), rgba(1.0, 0.8, 0.35), solid=False,
+                 oid="muzzle_flash")
+    flash["components"][1]["unlit"] = True
+    flash["active"] = False
+    return flash
 
 
 def soldier_template():
@@ -1109,7 +1123,7 @@ def check_structure(files):
     """Catches what the engine's loader would reject, before any component type is registered."""
     problems = []
     templates = {p[len("templates/"):-len(".json")] for p in files if p.startswith("templates/")}
-    for name in sorted(set(SOLDIER_EFFECTS.values()) | set(CLIP_SOLDIER_EFFECTS.values())):
+    for name in sorted(set(SOLDIER_EFFECTS.values()) | set(CLIP_SOLDIER_EFFECTS.values()) | {ENEMY_BULLET}):
         if (ROOT / "assets" / "templates" / f"{name}.json").is_file():
             templates.add(name)  # hand-written, not generated here
 
