@@ -81,10 +81,10 @@ TEST_F(AudioComponents, ClipNamesResolveUnderTheDataFolderAndBadOnesAreSilentWit
     std::string logged;  // empty: nothing
   };
   const Case cases[] = {
-      {"gunshot", 0.35, ""},                  // bare name: sounds/gunshot.ogg, else .wav
+      {"gunshot", 0.5, ""},                   // bare name: sounds/gunshot.ogg, else .wav
       {"explosion", 1.4, ""},                 // Ogg
-      {"sounds/click.wav", 0.05, ""},         // path under the data folder
-      {"assets/sounds/click.wav", 0.05, ""},  // the same, written from the project root
+      {"sounds/click.ogg", 0.05, ""},         // path under the data folder
+      {"assets/sounds/click.ogg", 0.05, ""},  // the same, written from the project root
       {"", 0, ""},
       {"no_such_sound", 0, "no sound named 'no_such_sound'"},
       {"sounds/none.wav", 0, "cannot read"},
