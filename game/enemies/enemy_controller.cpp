@@ -1,11 +1,14 @@
 #include "game/enemies/enemy_controller.h"
 
+#include "game/enemies/damage.h"
+
 #include "engine/anim/animation_components.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_components.h"
 #include "game/common/names.h"
 #include "game/common/shared_statics.h"
 #include "game/common/ui_access.h"
+#include "game/enemies/damage.h"
 #include "game/enemies/enemy_damage.h"
 #include "game/hud/in_game_gui.h"
 #include "game/mission/game_manager.h"
@@ -149,9 +152,8 @@ void enemy_controller::die(int clip_index, float fade) {
 void enemy_controller::on_trigger_enter(const engine::Contact& contact) {
   engine::GameObject* bullet = contact.other.get();
   if (!bullet || !bullet->compare_tag(names::tag::Bullet) || is_soldier_dead) return;
-  if (bullet->get_component(names::type::Damage)) {
-    const nlohmann::json v = get_field(bullet, names::type::Damage, "damage");
-    const int dmg = v.is_number() ? int(v.get<double>()) : 0;
+  if (const Damage* blast = bullet->get_component<Damage>()) {
+    const int dmg = blast->Damage;
     health_value -= dmg;
     show_health();
     if (dmg > 80)

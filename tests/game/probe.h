@@ -62,12 +62,10 @@ struct ProbeT : engine::Component {
 
 using Probe = ProbeT<0>;
 using heli_controller = ProbeT<1>;
-using Damage = ProbeT<2>;
 
 inline void register_probes(engine::Registry& r) {
   r.add<Probe>("Probe");
   r.add<heli_controller>("heli_controller");
-  r.add<Damage>("Damage");
 }
 
 // The game's types with the probes beside them: what most game tests' worlds register.

@@ -1,4 +1,5 @@
 #include "game/enemies/enemy_controller.h"
+#include "game/enemies/damage.h"
 #include "game/enemies/health_bar_controller.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ class ClipListSoldier : public ::testing::Test {
   engine::GameObject& bullet(float damage) {
     engine::GameObject& b = w.create_object("bullet");
     w.set_tag(b, "Bullet");
-    w.add_component<game_test::Damage>(b).damage = damage;
+    w.add_component<game::Damage>(b).Damage = int(damage);
     return b;
   }
   void hit(game::enemy_controller& s, engine::GameObject& b) {
