@@ -1,7 +1,5 @@
 #include "game/enemies/enemy_controller.h"
 
-#include "game/enemies/damage.h"
-
 #include "engine/anim/animation_components.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_components.h"
