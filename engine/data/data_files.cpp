@@ -35,8 +35,38 @@ class Fd {
   int fd_;
 };
 
-// Stops the parser past max_json_depth, before the nesting can exhaust anything.
-struct TooDeep {};
+// A first pass over the text that builds nothing: stops past max_json_depth and keeps the library's
+// message for any other error. (The library's callback parser would do both in one pass, but it
+// rescans each array at its end, which makes a long array quadratic.)
+class DepthCheck final : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  std::string error;
+
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return enter(); }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return --depth_, true; }
+  bool start_array(std::size_t) override { return enter(); }
+  bool end_array() override { return --depth_, true; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+    error = e.what();
+    return false;
+  }
+
+ private:
+  bool enter() {
+    if (++depth_ <= max_json_depth) return true;
+    error = "nested deeper than " + std::to_string(max_json_depth) + " levels";
+    return false;
+  }
+  int depth_ = 0;
+};
 
 }  // namespace
 
@@ -104,13 +134,13 @@ std::optional<std::string> read_data_file(const fs::path& file, std::string& why
 }
 
 std::optional<nlohmann::json> parse_data_json(const std::string& text, std::string& why) {
+  DepthCheck check;
+  if (!nlohmann::json::sax_parse(text, &check)) {
+    why = check.error.empty() ? "not valid JSON" : check.error;
+    return std::nullopt;
+  }
   try {
-    return nlohmann::json::parse(text, [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-      if (depth > max_json_depth) throw TooDeep{};
-      return true;
-    });
-  } catch (const TooDeep&) {
-    why = "nested deeper than " + std::to_string(max_json_depth) + " levels";
+    return nlohmann::json::parse(text);
   } catch (const nlohmann::json::exception& e) {
     why = e.what();
   }

@@ -109,8 +109,10 @@ std::string nested_arrays(int depth) {
 }
 
 std::string nested_children(int depth) {
-  std::string s = R"({"name":"leaf"})";
-  for (int i = 0; i < depth; ++i) s = R"({"name":"n","children":[)" + s + "]}";
+  std::string s;
+  for (int i = 0; i < depth; ++i) s += R"({"name":"n","children":[)";
+  s += R"({"name":"leaf"})";
+  for (int i = 0; i < depth; ++i) s += "]}";
   return s;
 }
 
