@@ -90,6 +90,11 @@ void feed_sdl_event(const SDL_Event& event, Input& input, glm::ivec2 window_size
     case SDL_MOUSEMOTION:
       feed_mouse_motion(event.motion, input, window_size);
       break;
+    case SDL_MOUSEWHEEL: {
+      const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+      input.add_wheel(flip * vec2(float(event.wheel.x), float(event.wheel.y)));
+      break;
+    }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       if (event.key.repeat) break;

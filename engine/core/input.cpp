@@ -18,6 +18,8 @@ void Input::begin_frame() {
   released_.clear();
   frame_axes_ = mouse_axes_;
   mouse_axes_ = vec2(0);
+  frame_wheel_ = wheel_;
+  wheel_ = vec2(0);
   rebuild();
 }
 

@@ -31,6 +31,8 @@ class Input {
   void key_down(const std::string& key);
   void key_up(const std::string& key);
   void add_mouse_axes(vec2 delta) { mouse_axes_ += delta; }
+  // Mouse wheel notches (x right, y away from the user), summed like the axes.
+  void add_wheel(vec2 notches) { wheel_ += notches; }
   void set_mouse_position(vec2 pos) { mouse_position_ = pos; }
 
   // Reading (game code). Touches that a UI widget took are not listed.
@@ -43,6 +45,8 @@ class Input {
   // "Mouse X" / "Mouse Y" as the mainstream engines name them: this frame's mouse movement.
   float axis(const std::string& name) const;
   vec2 mouse_position() const { return mouse_position_; }
+  // This frame's mouse wheel notches.
+  vec2 wheel() const { return frame_wheel_; }
 
   // The UI takes a touch for itself: it disappears from touches() for the rest of its life.
   void claim(int finger);
@@ -61,6 +65,7 @@ class Input {
   vec2 mouse_axes_{0};
   vec2 mouse_position_{0};
   vec2 frame_axes_{0};
+  vec2 wheel_{0}, frame_wheel_{0};
 };
 
 }  // namespace engine
