@@ -6,6 +6,7 @@
 #include "engine/physics/physics_components.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/widgets/canvas.h"
+#include "engine/ui/widgets/ui_system.h"
 #include "game/common/names.h"
 
 namespace game {
@@ -40,6 +41,29 @@ void levelSelection_Scroll::on_enable() {
   for (int i = 1; i < L; ++i)
     if (engine::GameObject* o = level(i)) remove_boxes(world(), *o);
   speed = 0.2f;
+  placed_ = false;
+}
+
+const engine::UiNode* levelSelection_Scroll::view_node() const {
+  engine::GameObject* content = panel.get();
+  engine::Transform* view = content ? content->transform().parent() : nullptr;
+  auto* ui = world().find_system<engine::UiSystem>();
+  return view && ui ? ui->layout().find(&view->game_object()) : nullptr;
+}
+
+std::optional<levelSelection_Scroll::Ends> levelSelection_Scroll::view_ends() const {
+  const engine::UiNode* view = view_node();
+  if (!view || bttn.empty() || view->units.x <= 0) return std::nullopt;
+  auto* first = rect(bttn.front());
+  auto* last = rect(bttn.back());
+  if (!first || !last) return std::nullopt;
+  constexpr float margin = 20;
+  const float half_view = 0.5f * (view->max.x - view->min.x) / view->units.x;
+  const float half_button = 0.5f * first->size_delta.x;
+  const float high = -first->anchored_position.x + half_button - half_view + margin;
+  const float low = half_view - margin - last->anchored_position.x - half_button;
+  // A list shorter than its view keeps its first button at the left.
+  return Ends{high, std::min(low, high), half_view};
 }
 
 std::optional<float> levelSelection_Scroll::distance_to_centre() const {
@@ -59,28 +83,52 @@ std::optional<float> levelSelection_Scroll::distance_to_centre() const {
 }
 
 void levelSelection_Scroll::update() {
+  const std::optional<Ends> ends = view_ends();
+  auto* content = rect(panel);
+  if (ends && content && !placed_) {
+    // Opens with the view filled rather than its left half empty.
+    placed_ = true;
+    content->anchored_position.x = std::min(content->anchored_position.x, ends->high);
+  }
   if (engine::GameObject* newest = level(unlocked_level_number);
       newest && newest->get_component<engine::BoxCollider2D>()) {
     const std::optional<float> d = distance_to_centre();
-    if (d && *d < 0.2f) {
+    bool reached = d && *d < 0.2f;
+    // With the view filled, a newest level near either end cannot come to the centre: it is there
+    // once it has passed the centre or the list has reached its far end.
+    auto* r = newest->get_component<engine::RectTransform>();
+    if (ends && content && r)
+      reached = reached || content->anchored_position.x + r->anchored_position.x <= 0 ||
+                content->anchored_position.x <= ends->low + 0.5f;
+    if (reached) {
       speed = 10;
       start = false;
       remove_boxes(world(), *newest);
     }
   }
+  if (content) scroll_by_wheel(*content);
   if (bttn.empty()) return;
   auto* first = rect(bttn.front());
   auto* last = rect(bttn.back());
   if (start && last) LerpToBttn(-last->anchored_position.x);
-  auto* content = rect(panel);
   if (dragging || !content || !first || !last) return;
   const float p = content->anchored_position.x;
-  const float a = -first->anchored_position.x;
-  const float b = -last->anchored_position.x;
+  const float a = ends ? ends->high : -first->anchored_position.x;
+  const float b = ends ? ends->low : -last->anchored_position.x;
   if (p > a)
     LerpToBttn(a);
   else if (p < b)
     LerpToBttn(b);
+}
+
+void levelSelection_Scroll::scroll_by_wheel(engine::RectTransform& content) {
+  const engine::vec2 notches = world().input().wheel();
+  const float turn = notches.x != 0 ? notches.x : -notches.y;  // away from the user moves along the list
+  const engine::UiNode* view = view_node();
+  if (turn == 0 || !view || !view->contains(world().input().mouse_position())) return;
+  start = false;  // the player has taken over
+  speed = 10;
+  content.anchored_position.x -= turn * wheel_step;
 }
 
 void levelSelection_Scroll::LerpToBttn(float x) {
@@ -114,6 +162,7 @@ void levelSelection_Scroll::describe(engine::TypeInfo<levelSelection_Scroll>& t)
       .field("coll_size_x", &s::coll_size_x)
       .field("coll_size_y", &s::coll_size_y)
       .field("speed", &s::speed)
+      .field("wheel_step", &s::wheel_step)
       .operation("StartDrag", &s::StartDrag)
       .operation("EndDrag", &s::EndDrag)
       .operation("LerpToBttn", &s::LerpToBttn);

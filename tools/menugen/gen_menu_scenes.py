@@ -254,8 +254,11 @@ def mission_card(m):
                       label(f"mission_{m + 1}_sub", name + "  -  " + levels, 22, WHITE, (0, -140), (420, 40)),
                       obj(f"mission_{m + 1}_open", [rect((0, 175), (140, 36)), image(GREEN)],
                           [label(f"mission_{m + 1}_open_text", "OPEN", 22, WHITE)]),
-                      obj(f"mission_{m + 1}_locked", [full(), image(SHADE, True)],
-                          [label(f"mission_{m + 1}_lock_text", "LOCKED LEVEL\nWIN LEVEL 20 TO OPEN", 30, GREY)],
+                      # Over the card while the mission is locked: it takes the tap and says why.
+                      obj(f"mission_{m + 1}_locked", [full(), image(SHADE, True),
+                                                      {"type": "Button", "on_click": [act("show_mission_locked",
+                                                                                          "switch_panels")]}],
+                          [label(f"mission_{m + 1}_lock_text", "LOCKED\nWIN LEVEL 20 TO OPEN", 30, GREY)],
                           active=False),
                   ])
 
@@ -277,7 +280,8 @@ def level_button(n):
         button(f"{bid}_open", None, [act("menu", "level_btn_pressed", int=n)], (0, 0), (180, 180), PANEL_LIGHT,
                children=[label(f"{bid}_number", str(n), 64, AMBER, (0, 14), (170, 90)),
                          label(f"{bid}_caption", "LEVEL", 22, GREY, (0, -52), (170, 36))]),
-        obj(f"{bid}_locked", [rect((0, 0), (180, 180)), image([0.08, 0.09, 0.08, 1], True)], [
+        obj(f"{bid}_locked", [rect((0, 0), (180, 180)), image([0.08, 0.09, 0.08, 1], True),
+                              {"type": "Button", "on_click": [act("show_level_locked", "switch_panels")]}], [
             label(f"{bid}_lock_number", str(n), 48, [0.3, 0.32, 0.3, 1], (0, 20), (170, 70)),
             label(f"{bid}_lock_caption", "LOCKED", 22, [0.45, 0.45, 0.42, 1], (0, -50), (170, 36))]),
     ])
@@ -508,6 +512,16 @@ def exit_question():
     ])
 
 
+def locked_notices():
+    def ok(pid, switch_id):
+        return [button(pid + "_ok", "OK", [act(switch_id, "switch_panels")], (0, 70), (220, 72), AMBER, (0.5, 0),
+                       32, key="return")]
+    return [popup("mission_locked_notice", "MISSION LOCKED", "Win level 20 of mission 1 to open mission 2.",
+                  ok("mission_locked_notice", "close_mission_locked")),
+            popup("level_locked_notice", "LEVEL LOCKED", "Win the level before it to open this one.",
+                  ok("level_locked_notice", "close_level_locked"))]
+
+
 def loading_screen():
     return obj("loading_screen", [full(), image(BG, True),
                                   {"type": "loading_text", "loading_string": ref("loading_caption"),
@@ -536,6 +550,10 @@ def menu_scene():
         switch("close_store", show=["main_menu_panel", "menu_title", "menu_subtitle", "gunship"],
                hide=["store_penel_play"]),
         switch("ask_exit", show=["want_to_rate"]),
+        switch("show_mission_locked", show=["mission_locked_notice"]),
+        switch("close_mission_locked", hide=["mission_locked_notice"]),
+        switch("show_level_locked", show=["level_locked_notice"]),
+        switch("close_level_locked", hide=["level_locked_notice"]),
         switch("close_exit", hide=["want_to_rate"]),
         obj("close_nec", [{"type": "panel_switch", "show": upgrade_rows, "hide": [ref("nec_panel")]}]),
     ])
@@ -562,7 +580,7 @@ def menu_scene():
         obj("menu_horizon", [rect((0, -60), (0, 260), (0, 0.5), (1, 0.5)), image([0.1, 0.13, 0.1, 1])]),
     ] + decorations() + [main_panel(), adv_strip(), languages_panel(), settings_panel(), level_panel(),
                          weapon_selection_panel(), upgrade_panel(), store_panel(), nec_panel(), exit_question(),
-                         rate_popup(), loading_screen()])
+                         rate_popup()] + locked_notices() + [loading_screen()])
     return {"objects": [menu, camera, switches, canvas]}
 
 

@@ -102,4 +102,70 @@ TEST(MenuTitle, ComesBackWithTheMainPanel) {
   }
 }
 
+struct LevelLists : ShippedMenu {
+  // Taps the middle of a widget where the latest layout put it.
+  bool tap_on(const std::string& name) {
+    f.step();
+    engine::GameObject* o = f.world.find(name);
+    const engine::UiNode* node = o ? ui().layout().find(o) : nullptr;
+    if (!node) return false;
+    f.tap((node->min + node->max) * 0.5f);
+    f.step();
+    return true;
+  }
+  engine::UiSystem& ui() { return *f.world.find_system<engine::UiSystem>(); }
+  const engine::UiNode* node(const std::string& name) { return ui().layout().find(f.world.find(name)); }
+};
+
+// Tapping a locked mission or level says why it is locked, and opens nothing.
+TEST(LevelLists, LockedMissionsAndLevelsSayWhyAndStayShut) {
+  LevelLists m;
+  ASSERT_TRUE(m.tap_on("play_button"));
+  ASSERT_TRUE(m.tap_on("mission_2"));
+  EXPECT_TRUE(m.shown("mission_locked_notice"));
+  EXPECT_FALSE(m.shown("level_list_2")) << "mission 2 is locked on a fresh install";
+  ASSERT_TRUE(m.tap_on("mission_locked_notice_ok"));
+  EXPECT_FALSE(m.shown("mission_locked_notice"));
+  ASSERT_TRUE(m.tap_on("mission_1"));
+  ASSERT_TRUE(m.shown("level_list_1"));
+  m.f.step(60);
+  ASSERT_TRUE(m.tap_on("level_2_locked"));
+  EXPECT_TRUE(m.shown("level_locked_notice"));
+  EXPECT_FALSE(m.shown("Weapon_Selection"));
+}
+
+class LevelListFill : public ::testing::TestWithParam<glm::ivec2> {};
+
+// The list fills its view from the left edge, whatever the screen, and the mouse wheel moves it along.
+TEST_P(LevelListFill, StartsFilledAndScrollsWithTheWheel) {
+  LevelLists m;
+  m.ui().set_screen_size(GetParam());
+  ASSERT_TRUE(m.tap_on("play_button"));
+  ASSERT_TRUE(m.tap_on("mission_1"));
+  m.f.step(2);
+  const engine::UiNode* view = m.node("level_list_1_view");
+  ASSERT_NE(view, nullptr);
+  const float unit = view->units.x;
+  const float first_left = m.node("level_1")->min.x - view->min.x;
+  EXPECT_LT(first_left, 40 * unit) << "empty space left of level 1 on the first frame";
+  m.f.step(120);
+  EXPECT_NEAR(m.node("level_1")->min.x - view->min.x, 20 * unit, 2 * unit);
+  const float before = m.node("level_5")->min.x;
+  engine::Input& in = m.f.world.input();
+  in.set_mouse_position((view->min + view->max) * 0.5f);
+  in.add_wheel({0, -2});  // two notches towards the user
+  m.f.step(3);
+  EXPECT_LT(m.node("level_5")->min.x, before - 300 * unit)
+      << "the wheel moves the list towards the later levels";
+}
+
+std::string screen_name(const ::testing::TestParamInfo<glm::ivec2>& info) {
+  return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LevelListFill,
+                         ::testing::Values(glm::ivec2(1280, 720), glm::ivec2(960, 720), glm::ivec2(1024, 768),
+                                           glm::ivec2(2400, 1080)),
+                         screen_name);
+
 }  // namespace
