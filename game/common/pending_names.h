@@ -15,8 +15,6 @@ inline const std::initializer_list<std::string_view> types = {
 
 inline const std::initializer_list<std::string_view> messages = {
     "bombard_enemies",
-    "change_music",
-    "Click",
     "consume_grenade",
     "consume_rocket",
     "custom_start",
@@ -33,19 +31,6 @@ inline const std::initializer_list<std::string_view> messages = {
     "make_tutoral_true",
     "move_to_next_point",
     "open_store_panel_no",
-    "play_click_sound",
-    "play_generic_mission_fail",
-    "play_golden_shot",
-    "play_head_shot",
-    "play_kill_them_all",
-    "play_mission_accomplish_sound",
-    "play_mission_accomplished",
-    "play_player_killed_sound",
-    "play_request_air_strike",
-    "play_under_heavy_fire",
-    "play_wave_sound",
-    "play_you_spotted",
-    "player_hit",
     "respwan_player",
     "rocket_hit",
     "screen_change",
@@ -63,9 +48,16 @@ inline const std::initializer_list<std::string_view> messages = {
 };
 
 inline const std::initializer_list<std::string_view> tags = {
-    "building_blocker",      "Bullet",      "custom_banner", "enemy",
-    "interactive_sound",     "Particle",    "quad",          "rocket_damage_controller",
-    "store_item_controller", "tut_manager", "tutorial",
+    "building_blocker",
+    "Bullet",
+    "custom_banner",
+    "enemy",
+    "Particle",
+    "quad",
+    "rocket_damage_controller",
+    "store_item_controller",
+    "tut_manager",
+    "tutorial",
 };
 
 inline const std::initializer_list<std::string_view> pref_keys = {
