@@ -67,7 +67,7 @@
   X(rand_reaction, false, true, false) X(rand_running, false, true, false) \
   X(rate_us_pressed, true, true, true) X(rocket_count, true, true, true) X(run, true, true, false) \
   X(saved_missiles, true, false, true) X(sensitivity_value, true, true, true) \
-  X(Sound, true, false, false) X(sound_value, true, true, true) X(total_coins, true, true, true) \
+  X(sound_value, true, true, true) X(total_coins, true, true, true) \
   X(tut, true, false, false) X(video_watched, false, false, true) X(weapon_sel_1, true, true, true) \
   X(which_country, true, false, true) X(yes_no_rate_us, false, true, true)
 // clang-format on

@@ -63,7 +63,6 @@ inline const std::initializer_list<std::string_view> tags = {
 inline const std::initializer_list<std::string_view> pref_keys = {
     "level_fail_first_time_tut",
     "Playing_first_time",
-    "Sound",
     "tut",
 };
 

@@ -25,7 +25,7 @@ void golden_bullet_sounds::play_hit_sound() {
 
 bool golden_bullet_sounds::sound_allowed() const {
   return bullet_manager::get_Instance(world())->is_sound_on &&
-         world().prefs().get_float(names::key::Sound) > 0;
+         world().prefs().get_float(names::key::sound_value) > 0;
 }
 
 void golden_bullet_sounds::play(const std::string& clip) {

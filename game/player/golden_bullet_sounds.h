@@ -1,7 +1,7 @@
 #pragma once
 // The golden bullet's fire, flight and hit sounds, played on an audio player that leaves the bullet at
 // launch so the hit still sounds after the bullet is gone. Silent unless the golden-shot store allows
-// sound and the profile's "Sound" is above 0.
+// sound and the stored effect volume ("sound_value") is above 0.
 #include <string>
 
 #include "engine/core/component.h"

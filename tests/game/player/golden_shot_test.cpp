@@ -253,7 +253,7 @@ class GoldenSounds : public GoldenShotTest, public ::testing::WithParamInterface
 
 TEST_P(GoldenSounds, SoundsFollowTheProfileAndTheStore) {
   const SoundCase c = GetParam();
-  f.prefs.set_float("Sound", c.sound_pref);
+  f.prefs.set_float("sound_value", c.sound_pref);
   game::bullet_manager::get_Instance(w)->is_sound_on = c.store_allows;
   engine::GameObject& gb = golden_bullet({0, 0, 20}, nullptr);
   auto* audio = gb.get_component_in_children<engine::AudioSource>();
