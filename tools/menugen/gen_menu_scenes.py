@@ -572,8 +572,14 @@ def menu_scene():
                          "sensitivity_tick": [ref(f"sensitivity_tick_{n}_on") for n in range(3)],
                          "mission_level_lists": [ref("level_list_1"), ref("level_list_2")]},
                         {"type": "GameManager1"}])
-    camera = obj("menu_camera", [{"type": "Camera", "clear_flags": "color", "background_color": BG}],
+    # The camera plays the buttons' clicks; the music and every sound follow the stored volumes.
+    camera = obj("menu_camera", [{"type": "Camera", "clear_flags": "color", "background_color": BG},
+                                 {"type": "AudioSource", "play_on_awake": False},
+                                 {"type": "AudioPause1", "isMusic": False},
+                                 {"type": "PlayFX", "click": "click", "play_sound": "play_button"}],
                  tag="MainCamera")
+    music = obj("menu_music", [{"type": "AudioSource", "clip": "music_calm", "loop": True, "volume": 0},
+                               {"type": "AudioPause1", "isMusic": True}])
     canvas = obj("menu_canvas", [{"type": "Canvas", "reference_resolution": [1280, 720], "sort_order": 0},
                                  full()], [
         obj("menu_background", [full(), image(BG)]),
@@ -581,7 +587,7 @@ def menu_scene():
     ] + decorations() + [main_panel(), adv_strip(), languages_panel(), settings_panel(), level_panel(),
                          weapon_selection_panel(), upgrade_panel(), store_panel(), nec_panel(), exit_question(),
                          rate_popup()] + locked_notices() + [loading_screen()])
-    return {"objects": [menu, camera, switches, canvas]}
+    return {"objects": [menu, camera, music, switches, canvas]}
 
 
 def write(name, scene):
