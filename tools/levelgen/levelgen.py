@@ -227,8 +227,9 @@ def soldier_parts():
              oid="arm_r"),
     ]
     extras = [
-        prim("helmet", "sphere", (0, 1.74, 0), (0.29, 0.15, 0.29), HELMET, solid=False),
-        prim("rifle", "cube", (0.16, 1.18, 0.36), (0.06, 0.09, 0.75), GUNMETAL, solid=False),
+        # Solid like the body they are drawn with: a shot the player sees land on them hits the soldier.
+        prim("helmet", "sphere", (0, 1.74, 0), (0.29, 0.15, 0.29), HELMET, tag="head"),
+        prim("rifle", "cube", (0.16, 1.18, 0.36), (0.06, 0.09, 0.75), GUNMETAL, tag="body"),
         obj("fire_pos", (0.16, 1.2, 0.76), oid="fire_pos"),
     ]
     return parts + extras, [p["id"] for p in parts]

@@ -139,7 +139,8 @@ class Generated(unittest.TestCase):
         for name in ("soldier", "paratrooper"):
             tags = [o.get("tag") for o in walk(t[name])]
             self.assertEqual(t[name]["tag"], "enemy_soldier")
-            self.assertEqual(tags.count("head"), 1)
+            heads = sorted(o["name"] for o in walk(t[name]) if o.get("tag") == "head")
+            self.assertEqual(heads, ["head", "helmet"])
             self.assertGreaterEqual(tags.count("body"), 1)
             height = max(o["position"][1] + o["scale"][1] / 2 for o in walk(t[name])
                          if "scale" in o and o["name"] != "canopy" and o["name"] != "lines")
