@@ -279,10 +279,10 @@ void Gun::fire_ray() {
 bool Gun::start_golden_shot(engine::GameObject& obj, engine::vec3 point) {
   bullet_manager* store = Singleton<bullet_manager>::get_Instance(world());
   if (!store || !store->should_golden_bullet()) return false;
-  // A body part counts as well as the soldier itself: the last soldier is usually hit in a limb.
-  if (!obj.compare_tag(names::tag::enemy_soldier) && !obj.compare_tag(names::tag::body) &&
-      !hit_root(obj).compare_tag(names::tag::body))
-    return false;
+  // A limb counts as well as the soldier itself (the last soldier is usually hit in a limb), but only a
+  // limb of that live soldier: a corpse's limbs are still tagged "body" and a golden shot there kills
+  // nothing.
+  if (!hit_root(obj).compare_tag(names::tag::enemy_soldier)) return false;
   send_to_all(names::tag::enemy_soldier, names::msg::golden_shot_stop_navmesh_agent);
   if (engine::GameObject* tmpl = golden_bullet_obj.get()) {
     const engine::vec3 at =

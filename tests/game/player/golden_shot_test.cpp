@@ -155,8 +155,9 @@ TEST_F(GoldenShotTest, TheLastSoldierIsKilledInSlowMotionAndTheCameraComesHome) 
 
 struct ShotCase {
   const char* name;
-  int soldiers;
-  float aim_y;  // 0 the torso, 3 the head
+  int soldiers;     // the aimed one included
+  float aim_y;      // 0 the torso, 3 the head
+  bool aimed_dead;  // the aimed one is a corpse (its limbs still tagged "body"), the others live
   bool golden;
 };
 
@@ -166,6 +167,7 @@ TEST_P(GoldenDecision, OnlyTheLastSoldierGetsTheGoldenKill) {
   const ShotCase c = GetParam();
   engine::GameObject& aimed = soldier("aimed", 0, 20);
   for (int i = 1; i < c.soldiers; ++i) soldier("other" + std::to_string(i), 30.0f * i, 20);
+  if (c.aimed_dead) w.set_tag(aimed, "dead_soldier");
   game::Gun& gun = sniper();
   cam.transform().look_at({0, c.aim_y, 20});
   gun.Shoot();
@@ -180,9 +182,11 @@ TEST_P(GoldenDecision, OnlyTheLastSoldierGetsTheGoldenKill) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shots, GoldenDecision,
-                         ::testing::Values(ShotCase{"last_body", 1, 0, true},
-                                           ShotCase{"last_head", 1, 3, true},
-                                           ShotCase{"two_left", 2, 0, false}),
+                         ::testing::Values(ShotCase{"last_body", 1, 0, false, true},
+                                           ShotCase{"last_head", 1, 3, false, true},
+                                           ShotCase{"two_left", 2, 0, false, false},
+                                           ShotCase{"corpse_limb_one_left", 2, 0, true, false},
+                                           ShotCase{"corpse_head_one_left", 2, 3, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct TargetCase {
