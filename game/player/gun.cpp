@@ -19,6 +19,7 @@
 #include "game/hud/in_game_gui.h"
 #include "game/mission/game_manager.h"
 #include "game/player/bullet_manager.h"
+#include "game/player/clip_size_manager.h"
 #include "game/player/fps_controller.h"
 #include "game/player/golden_effect_controller.h"
 #include "game/player/look_helpers.h"
@@ -80,6 +81,7 @@ void Gun::start() {
   set_shown(zoom_panel, false);
   if (engine::Camera* cam = normal_camera()) fovTemp = cam->field_of_view;
   pick_magazine_and_damage();
+  bullet_fired();
   if (engine::Platform* p = engine::find_platform(world())) {
     screen_width_mid = p->screen_width() / 2;
     screen_height_mid = p->screen_height() / 2;
@@ -131,6 +133,7 @@ void Gun::on_enable() {
     if (InGameGUI* gui = in_game_gui_.get()) gui->update_rocket_value(AmmoPack);
   }
   gunState = kReady;
+  bullet_fired();  // the indicator shows this gun's magazine after a switch
   if (engine::GameObject* v = gun_view.get())
     if (auto* cam = v->get_component<engine::Camera>()) cam->set_enabled(true);
 }
@@ -169,8 +172,24 @@ void Gun::update_rocket() {
 }
 
 void Gun::bullet_fired() {
-  if (engine::GameObject* panel = clip_size_panel.get())
-    world().send_message(*panel, names::msg::set_bullet_active, engine::Value(int32_t(AmmoIn)));
+  engine::GameObject* panel = clip_size_panel.get();
+  if (!panel) return;
+  if (auto* indicator = panel->get_component<clip_size_manager>()) indicator->magazine = magazine_rounds();
+  world().send_message(*panel, names::msg::set_bullet_active, engine::Value(int32_t(rounds_left())));
+}
+
+int Gun::rounds_left() const {
+  if (gunState == kReloadDue || gunState == kReloading) return 0;
+  // An automatic still fires the shot that finds the magazine empty; a bolt-action rifle holds the
+  // rounds ready plus its bolt cycles left.
+  if (SemiAuto) return Clip + 1;
+  return AmmoIn + Clip * clip_size_bullets;
+}
+
+int Gun::magazine_rounds() const {
+  if (is_rocket_launcher) return 1;
+  if (SemiAuto) return ClipSize + 1;
+  return clip_size_bullets * (ClipSize + 1);
 }
 
 void Gun::alarm_enemies() {
@@ -532,6 +551,7 @@ void Gun::state_reloading() {
     if (is_rocket_launcher)
       if (InGameGUI* gui = in_game_gui_.get()) gui->update_rocket_value(AmmoPack);
   }
+  bullet_fired();
 }
 
 void Gun::Zoom() {

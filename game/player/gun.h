@@ -101,7 +101,10 @@ class Gun : public engine::Component {
   void run();
   void stop();
   void active_panel();
+  // Tells the clip indicator the rounds left in the magazine and how many a full one holds.
   void bullet_fired();
+  int rounds_left() const;
+  int magazine_rounds() const;
   void alarm_enemies();
   void flash_the_muzzel();
   void FadeTo(float aValue, float aTime);
