@@ -1,6 +1,7 @@
 #include "game/hud/in_game_gui.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
@@ -40,6 +41,25 @@ void InGameGUI::start() {
   update_soldier_killed();
   health_changes(0);
   Hide_Banner();
+}
+
+void InGameGUI::refresh_fps_text() {
+  // The rate is already smoothed; four refreshes a second keep the text readable, also while paused.
+  constexpr double kFpsRefreshSeconds = 0.25;
+  engine::GameObject* text = fps_text.get();
+  if (!text || !text->active_self()) return;
+  const double now = world().time().unscaled_time;
+  if (fps_shown_at_ >= 0 && now - fps_shown_at_ < kFpsRefreshSeconds) return;
+  fps_shown_at_ = now;
+  set_text(fps_text, std::to_string(std::lround(world().time().frames_per_second)) + " FPS");
+}
+
+void InGameGUI::on_application_focus(bool focused) {
+  if (!focused) paused_btn_pressed();
+}
+
+void InGameGUI::on_application_pause(bool paused) {
+  if (paused) paused_btn_pressed();
 }
 
 void InGameGUI::update_soldier_killed() {
@@ -140,6 +160,8 @@ void InGameGUI::ask_store(std::string_view operation) {
 }
 
 void InGameGUI::paused_btn_pressed() {
+  // Only a mission in play pauses: at the start panel, resuming would start play without the start.
+  if (Mode != 0) return;
   Show_Banner();
   set_shown(hud_canvas, false);
   if (menu_ui::country_allows_ads(world())) show_ads();
@@ -153,6 +175,7 @@ void InGameGUI::paused_btn_pressed() {
 }
 
 void InGameGUI::resume_pressed() {
+  if (Mode != 1) return;
   Hide_Banner();
   set_shown(hud_canvas, true);
   world().set_time_scale(1);

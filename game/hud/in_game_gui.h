@@ -67,6 +67,9 @@ class InGameGUI : public engine::Component, public InGameGUI_statics {
   void awake();
   void start();
   void update();
+  // Losing the window's focus or being minimised pauses a mission in play, as the pause button does.
+  void on_application_focus(bool focused);
+  void on_application_pause(bool paused);
 
   void update_soldier_killed();
   void health_changes(int overall_damage);
@@ -124,6 +127,8 @@ class InGameGUI : public engine::Component, public InGameGUI_statics {
   void leave_scene();
   void ask_store(std::string_view operation);
   void to_main_camera(std::string_view message);
+  void refresh_fps_text();
+  double fps_shown_at_ = -1;
   void stop_respawn_countdown();
   static void describe_results(engine::TypeInfo<InGameGUI>& t);
 };

@@ -15,6 +15,7 @@
 namespace game {
 
 void InGameGUI::update() {
+  refresh_fps_text();
   if (!can_fill_respwan_image) return;
   respwan_image_fill_time += speed_of_image_filling * world().delta_time();
   set_fill(respwan_image_fill, respwan_image_fill_time / respwan_image_total_fill_time);

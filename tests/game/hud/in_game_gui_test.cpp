@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "game/common/ui_access.h"
 #include "game/menus/game_manager1.h"
 #include "game/menus/main_menu_1.h"
@@ -17,10 +21,12 @@ struct HudWorld : mission_test::MissionFixture {
   game::InGameGUI* gui = nullptr;
   engine::GameObject *health_value = nullptr, *armour_value = nullptr, *armour_label = nullptr,
                      *health_img = nullptr, *rocket_text = nullptr, *not_enough = nullptr, *pause = nullptr,
-                     *ingame = nullptr, *loading = nullptr;
+                     *ingame = nullptr, *loading = nullptr, *fps = nullptr;
   Probe* loading_probe = nullptr;
 
-  HudWorld() {
+  // `fps_pref` is the profile's "fps_text" the HUD reads at its start.
+  explicit HudWorld(int fps_pref = 0) {
+    prefs.set_int("fps_text", fps_pref);
     engine::GameObject& hud = staged("hud", "ingamegui");
     gui = &world.add_component<game::InGameGUI>(hud);
     health_value = &text_widget("health_value");
@@ -31,6 +37,8 @@ struct HudWorld : mission_test::MissionFixture {
     not_enough = &object("not_enough");
     pause = &object("pause");
     ingame = &object("ingame");
+    fps = &text_widget("fps");
+    game::set_text(fps, "FPS");
     loading_probe = &probe_object("loading", "Untagged");
     loading = &loading_probe->game_object();
     for (auto* o : {not_enough, pause, loading}) o->set_active(false);
@@ -43,6 +51,7 @@ struct HudWorld : mission_test::MissionFixture {
     gui->pause_panel = pause;
     gui->ingame_penel = ingame;
     gui->loading_obj = loading;
+    gui->fps_text = fps;
     hud.set_active(true);
     step();
   }
@@ -166,14 +175,121 @@ TEST_P(Pause, PauseFreezesAndAsksForAnInterstitialOutsideTheExcludedCountry) {
 INSTANTIATE_TEST_SUITE_P(Country, Pause,
                          ::testing::Values(PauseCase{"Pakistan", 0}, PauseCase{"Germany", 1}));
 
+// The loading screen's two entries: the restart reloads the mission scene, the others name a scene.
+struct LoadingEar : engine::Component {
+  int reloads = 0;
+  std::vector<std::string> scenes;
+  void start_loading_loaded() { ++reloads; }
+  void start_loading(const std::string& scene) { scenes.push_back(scene); }
+  static void describe(engine::TypeInfo<LoadingEar>& t) {
+    t.operation("start_loading_loaded", &LoadingEar::start_loading_loaded)
+        .operation("start_loading", &LoadingEar::start_loading);
+  }
+};
+
 TEST(InGameGUI, RestartReloadsTheSceneAndClearsTheEndFlag) {
   HudWorld f;
+  f.registry.add<LoadingEar>("LoadingEar");
+  auto& ear = f.world.add_component<LoadingEar>(*f.loading);
   game::game_data::is_game_end = true;
+  f.world.set_time_scale(0);
   f.gui->restart_btn_pressed();
   EXPECT_FALSE(game::game_data::is_game_end);
   EXPECT_TRUE(f.loading->active_self());
-  EXPECT_EQ(f.loading_probe->count("start_loading"), 0);
+  EXPECT_EQ(f.world.time().time_scale, 1.f);
+  EXPECT_EQ(ear.reloads, 1);
+  EXPECT_TRUE(ear.scenes.empty());
 }
+
+// Pause belongs to a mission in play: at the start panel (mode -1) or on the results (mode 2) neither
+// the pause button nor resume changes anything, so resuming cannot start play without the start.
+struct OffPlayCase {
+  int mode;
+  float time_scale;
+};
+
+class PauseOutsidePlay : public ::testing::TestWithParam<OffPlayCase> {};
+
+TEST_P(PauseOutsidePlay, PauseAndResumeLeaveTheModeAndTimeAlone) {
+  const OffPlayCase& c = GetParam();
+  HudWorld f;
+  game::InGameGUI::Mode = c.mode;
+  f.world.set_time_scale(c.time_scale);
+  f.ingame->set_active(false);
+  f.gui->paused_btn_pressed();
+  EXPECT_EQ(game::InGameGUI::Mode, c.mode);
+  EXPECT_EQ(f.world.time().time_scale, c.time_scale);
+  EXPECT_FALSE(f.pause->active_self());
+  f.gui->resume_pressed();
+  EXPECT_EQ(game::InGameGUI::Mode, c.mode);
+  EXPECT_EQ(f.world.time().time_scale, c.time_scale);
+  EXPECT_FALSE(f.ingame->active_self());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PauseOutsidePlay,
+                         ::testing::Values(OffPlayCase{-1, 0.f}, OffPlayCase{2, 1.f}));
+
+// The window losing focus or being minimised pauses a mission in play as the pause button does;
+// getting it back leaves the pause to the player, and outside play nothing changes.
+struct FocusCase {
+  const char* what;
+  bool minimise_hook;  // on_application_pause rather than on_application_focus
+  bool value;
+  int mode_before, mode_after;
+};
+
+void PrintTo(const FocusCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class WindowFocus : public ::testing::TestWithParam<FocusCase> {};
+
+TEST_P(WindowFocus, LosingTheWindowPausesAMissionInPlay) {
+  const FocusCase& c = GetParam();
+  HudWorld f;
+  if (c.mode_before == 1) f.gui->paused_btn_pressed();
+  game::InGameGUI::Mode = c.mode_before;
+  const float scale_before = f.world.time().time_scale;
+  if (c.minimise_hook)
+    f.world.notify_application_pause(c.value);
+  else
+    f.world.notify_application_focus(c.value);
+  EXPECT_EQ(game::InGameGUI::Mode, c.mode_after);
+  const bool paused_now = c.mode_before != 1 && c.mode_after == 1;
+  EXPECT_EQ(f.world.time().time_scale, paused_now ? 0.f : scale_before);
+  EXPECT_EQ(f.pause->active_self(), c.mode_after == 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, WindowFocus,
+                         ::testing::Values(FocusCase{"focus lost in play", false, false, 0, 1},
+                                           FocusCase{"minimised in play", true, true, 0, 1},
+                                           FocusCase{"focus back while paused", false, true, 1, 1},
+                                           FocusCase{"shown again while paused", true, false, 1, 1},
+                                           FocusCase{"focus lost at the start panel", false, false, -1, -1},
+                                           FocusCase{"minimised on the results", true, true, 2, 2}));
+
+struct FpsCase {
+  int pref;
+  float frame_time;
+  bool shown;
+  std::string text;
+};
+
+class FrameRateText : public ::testing::TestWithParam<FpsCase> {};
+
+TEST_P(FrameRateText, TheTestingConfigurationShowsTheMeasuredRate) {
+  const FpsCase& c = GetParam();
+  HudWorld f(c.pref);
+  f.frame_time = c.frame_time;
+  f.step(120);
+  EXPECT_EQ(f.fps->active_self(), c.shown);
+  EXPECT_EQ(game::text_of(f.fps), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, FrameRateText,
+                         ::testing::Values(FpsCase{1, 1 / 50.f, true, "50 FPS"},
+                                           FpsCase{1, 1 / 30.f, true, "30 FPS"},
+                                           FpsCase{0, 1 / 50.f, false, "FPS"}));
 
 TEST(InGameGUI, RocketValueMirrorsIntoTheProfile) {
   HudWorld f;
