@@ -1,5 +1,6 @@
 #include "engine/physics/physics_components.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -58,10 +59,22 @@ const MeshData* primitive_mesh(int kind) {
   return p ? &p->mesh : nullptr;
 }
 
+// Sizes come from the object's world scale, read back from its rotated matrix, so a turning object's
+// scale wobbles in the last bits; that is not a new shape (rebuilding it would also end its contacts).
+namespace {
+bool nearly_same(float a, float b) {
+  return std::abs(a - b) <= 1e-6f + 1e-5f * std::max(std::abs(a), std::abs(b));
+}
+bool nearly_same(vec3 a, vec3 b) {
+  return nearly_same(a.x, b.x) && nearly_same(a.y, b.y) && nearly_same(a.z, b.z);
+}
+}  // namespace
+
 bool ColliderSetup::operator==(const ColliderSetup& o) const {
-  return shape.kind == o.shape.kind && shape.half_extents == o.shape.half_extents &&
-         shape.radius == o.shape.radius && shape.height == o.shape.height && offset == o.offset &&
-         rotation == o.rotation && mesh_kind == o.mesh_kind && mesh_scale == o.mesh_scale;
+  return shape.kind == o.shape.kind && nearly_same(shape.half_extents, o.shape.half_extents) &&
+         nearly_same(shape.radius, o.shape.radius) && nearly_same(shape.height, o.shape.height) &&
+         nearly_same(offset, o.offset) && rotation == o.rotation && mesh_kind == o.mesh_kind &&
+         nearly_same(mesh_scale, o.mesh_scale);
 }
 
 // ---------------------------------------------------------------- colliders

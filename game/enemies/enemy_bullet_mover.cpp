@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/physics/physics_components.h"
 #include "game/common/names.h"
 #include "game/mission/game_manager.h"
 
@@ -24,6 +25,25 @@ std::vector<engine::GameObject*> objects_in_field(engine::GameObject& obj, std::
     if (engine::GameObject* o = r.get()) out.push_back(o);
   });
   return out;
+}
+
+// Where the segment a -> b (in the box's frame) first meets the box, as a fraction in [0, 1]; negative
+// when it misses.
+float segment_enters_box(engine::vec3 a, engine::vec3 b, engine::vec3 lo, engine::vec3 hi) {
+  float t0 = 0, t1 = 1;
+  const engine::vec3 d = b - a;
+  for (int i = 0; i < 3; ++i) {
+    if (std::abs(d[i]) < 1e-9f) {
+      if (a[i] < lo[i] || a[i] > hi[i]) return -1;
+      continue;
+    }
+    float near_t = (lo[i] - a[i]) / d[i], far_t = (hi[i] - a[i]) / d[i];
+    if (near_t > far_t) std::swap(near_t, far_t);
+    t0 = std::max(t0, near_t);
+    t1 = std::min(t1, far_t);
+    if (t0 > t1) return -1;
+  }
+  return t0;
 }
 
 }  // namespace
@@ -63,15 +83,15 @@ engine::vec3 enemy_bullet_mover::boat_aim_point() {
 }
 
 void enemy_bullet_mover::update() {
-  if (arrived_) return;
   if (target != engine::vec3(0)) {
-    if (transform().position() == target) {
+    const engine::vec3 from = transform().position();
+    if (from == target) {
       arrive();
       return;
     }
-    transform().set_position(
-        engine::move_towards(transform().position(), target, kSpeed * world().delta_time()));
+    transform().set_position(engine::move_towards(from, target, kSpeed * world().delta_time()));
     face_target();
+    check_body(from);
   }
   if (!lifetime_started_) {
     lifetime_started_ = true;
@@ -80,15 +100,35 @@ void enemy_bullet_mover::update() {
 }
 
 void enemy_bullet_mover::arrive() {
-  arrived_ = true;
   if (is_rocket) {
     send_message(names::msg::show_explosion);
     if (world().random().range(1, 5) == 3)
       if (engine::GameObject* p = world().find_with_tag(names::tag::Player))
         world().send_message(*p, names::msg::make_damage, kRocketHitDamage);
   }
-  // Kept for one more physics step, so a bullet that stops inside the player's body still touches it.
-  world().destroy(game_object(), engine::kFixedDeltaTime);
+  world().destroy(game_object());
+}
+
+void enemy_bullet_mover::check_body(engine::vec3 from) {
+  engine::GameObject* p = player.get();
+  if (!p || !p->active_in_hierarchy()) return;
+  const engine::vec3 to = transform().position();
+  bool touched = false, ends_inside = false;
+  for (const engine::BoxCollider* box : p->get_components<engine::BoxCollider>()) {
+    if (!box->enabled()) continue;
+    const engine::Transform& t = box->transform();
+    const engine::vec3 lo = box->center - glm::abs(box->size) * 0.5f,
+                       hi = box->center + glm::abs(box->size) * 0.5f;
+    const engine::vec3 a = t.inverse_transform_point(from), b = t.inverse_transform_point(to);
+    touched = touched || segment_enters_box(a, b, lo, hi) >= 0;
+    ends_inside = ends_inside || segment_enters_box(b, b, lo, hi) >= 0;
+  }
+  const bool entered = touched && !in_body_;
+  in_body_ = ends_inside;
+  if (!entered) return;
+  engine::Contact contact;
+  contact.other = p->ref();
+  on_trigger_enter(contact);
 }
 
 void enemy_bullet_mover::on_trigger_enter(const engine::Contact& contact) {
@@ -97,7 +137,7 @@ void enemy_bullet_mover::on_trigger_enter(const engine::Contact& contact) {
   if (on_boat) damage = kBoatHitDamage;
   world().send_message(*other, names::msg::make_damage, damage);
   if (is_rocket) {
-    if (!arrived_) send_message(names::msg::show_explosion);  // an arrived rocket has shown it
+    send_message(names::msg::show_explosion);
     send_message(names::msg::Active);
   }
 }

@@ -1,9 +1,14 @@
 #pragma once
 // An enemy bullet or rocket: flies straight to its target point and hurts the player when it passes
-// through the player's body (a trigger on the object tagged "Player"). A rocket explodes through its
-// blast component (`Damage`) at the target or in the player's body.
+// through the player's body (the box colliders on the object tagged "Player"). A rocket explodes through
+// its blast component (`Damage`) at the target or in the player's body.
+//
+// The bullet enters the body as a trigger would report it, once per entry, but tests its own path of
+// each frame against the body's boxes instead of being a physics body: hundreds of bullets in the
+// physics broadphase cost more than the rest of a battle, and a path test cannot step over the body.
 #include "engine/core/component.h"
 #include "engine/core/contact.h"
+#include "engine/core/math.h"
 #include "engine/data/type_registry.h"
 
 namespace game {
@@ -23,6 +28,7 @@ class enemy_bullet_mover : public engine::Component {
   void awake();
   void start();
   void update();
+  // Entering the player's body: the hurt (and a rocket's blast).
   void on_trigger_enter(const engine::Contact& contact);
 
   // Damage of a soldier's bullet on level `level`: half the level, within [3, 6] on land, [2, 5] on the
@@ -36,8 +42,11 @@ class enemy_bullet_mover : public engine::Component {
   void arrive();
   void face_target();
   engine::vec3 boat_aim_point();
+  // Whether the path from `from` to where the bullet is now touches the player's body, and whether it
+  // ends inside it.
+  void check_body(engine::vec3 from);
   bool lifetime_started_ = false;
-  bool arrived_ = false;
+  bool in_body_ = false;
 };
 
 }  // namespace game

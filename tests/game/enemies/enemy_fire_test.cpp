@@ -47,10 +47,16 @@ struct projectile_count : engine::Component {
   static void reset_statics() { bullets = rockets = 0; }
 };
 
+struct enter_count : engine::Component {
+  int enters = 0;
+  void on_trigger_enter(const engine::Contact&) { ++enters; }
+};
+
 void register_fire_test_types(engine::Registry& r) {
   game_test::register_game_and_probes(r);
   r.add<fire_receiver>("fire_receiver");
   r.add<projectile_count>("projectile_count");
+  r.add<enter_count>("enter_count");
 }
 
 const engine::vec3 kBody{0, 10, 30};  // centre of the player's 2 x 2 x 2 body
@@ -142,6 +148,27 @@ INSTANTIATE_TEST_SUITE_P(Levels, BulletDamage,
                                            LevelCase{8, false, 4}, LevelCase{11, false, 5},
                                            LevelCase{13, false, 6}, LevelCase{40, false, 6},
                                            LevelCase{1, true, 3}, LevelCase{13, true, 3}));
+
+// A soldier's body parts turn with every animation frame; their colliders must keep their contacts
+// rather than be rebuilt (which reported a new entry each physics step).
+TEST_F(EnemyFire, TurningColliderKeepsItsContact) {
+  engine::GameObject& part = w.create_object("part");
+  part.transform().set_position({0, 0, 0});
+  part.transform().set_local_scale({0.44f, 0.6f, 0.26f});
+  w.add_component<engine::BoxCollider>(part);
+  auto& body = w.add_component<engine::Rigidbody>(part);
+  body.is_kinematic = true;
+  engine::GameObject& zone = w.create_object("zone");
+  auto& trigger = w.add_component<engine::SphereCollider>(zone);
+  trigger.is_trigger = true;
+  trigger.radius = 3;
+  auto& seen = w.add_component<enter_count>(zone);
+  for (int i = 0; i < 40; ++i) {
+    part.transform().set_rotation(engine::euler(7.f * float(i), 13.f * float(i), 3.f * float(i)));
+    f.step();
+  }
+  EXPECT_EQ(seen.enters, 1);
+}
 
 TEST_F(EnemyFire, BulletWithoutATargetStaysAndIsRemovedAfterFiveSeconds) {
   auto& b = shoot("enemy_bullet", {0, 0, 0}, {0, 0, 0});
