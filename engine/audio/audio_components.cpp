@@ -15,6 +15,7 @@ void AudioSource::describe(TypeInfo<AudioSource>& t) {
       .field("spatial", &AudioSource::spatial)
       .field("min_distance", &AudioSource::min_distance)
       .field("max_distance", &AudioSource::max_distance)
+      .field("group", &AudioSource::group)
       .operation("play", &AudioSource::play)
       .operation("play_one_shot", &AudioSource::op_play_one_shot)
       .operation("stop", &AudioSource::stop)
@@ -36,9 +37,10 @@ SoundEmitter* AudioSource::synced_emitter() {
     e.set_clip(audio->clip(clip));
     r.loaded_clip = clip;
   }
-  const Applied now{volume, pitch, min_distance, max_distance, loop, spatial};
+  const float heard = group.empty() ? volume : volume * audio->group_volume(group);
+  const Applied now{heard, pitch, min_distance, max_distance, loop, spatial};
   if (now != r.applied) {
-    e.set_volume(volume);
+    e.set_volume(heard);
     e.set_pitch(pitch);
     e.set_loop(loop);
     e.set_spatial(spatial);

@@ -37,6 +37,9 @@ class AudioSource : public Component {
   bool spatial = false;       // heard from the object's position instead of at the listener
   float min_distance = 1.0f;
   float max_distance = 500.0f;
+  // A volume group ("effects", "music"...): the sound plays at volume x the group's volume, which the
+  // game sets on the AudioSystem (see AudioSystem::set_group_volume). Empty: no group.
+  std::string group;
 
   static void describe(TypeInfo<AudioSource>& t);
 

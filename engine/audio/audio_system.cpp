@@ -1,5 +1,7 @@
 #include "engine/audio/audio_system.h"
 
+#include <algorithm>
+#include <cmath>
 #include <system_error>
 
 #include "engine/audio/audio_components.h"
@@ -72,6 +74,16 @@ const AudioClip& AudioSystem::clip(std::string_view name) {
   auto it = clips_.find(std::string(name));
   if (it == clips_.end()) it = clips_.emplace(std::string(name), load(name)).first;
   return it->second;
+}
+
+void AudioSystem::set_group_volume(std::string_view group, float volume) {
+  group_volumes_.insert_or_assign(std::string(group),
+                                  std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f));
+}
+
+float AudioSystem::group_volume(std::string_view group) const {
+  const auto it = group_volumes_.find(std::string(group));
+  return it == group_volumes_.end() ? 1.0f : it->second;
 }
 
 void AudioSystem::add_clip(std::string name, AudioClip clip) {

@@ -46,6 +46,10 @@ class AudioSystem : public WorldSystem {
   void set_paused(bool paused) { device_.set_paused(paused); }
   bool paused() const { return device_.paused(); }
   void set_master_volume(float volume) { device_.set_master_volume(volume); }
+  // Scales every AudioSource whose `group` is `group`, from the next frame (or its next play); a group
+  // never set is at 1.
+  void set_group_volume(std::string_view group, float volume);
+  float group_volume(std::string_view group) const;
 
   // Recording: why it cannot record (set from the start when the file or loopback device fails, or
   // later when a write fails); empty while it records or when it was not asked to.
@@ -69,6 +73,7 @@ class AudioSystem : public WorldSystem {
   std::string recording_error_;
   std::filesystem::path data_dir_;
   std::unordered_map<std::string, AudioClip> clips_;
+  std::unordered_map<std::string, float> group_volumes_;
   bool listener_set_ = false;
 };
 

@@ -13,6 +13,10 @@ namespace game {
 
 class AudioPause1 : public engine::Component {
  public:
+  // The AudioSource groups that follow the stored effect and music volumes too.
+  static constexpr const char* kEffectsGroup = "effects";
+  static constexpr const char* kMusicGroup = "music";
+
   bool isMusic = false;  // scene-supplied
 
   void awake() { apply(); }
@@ -23,6 +27,7 @@ class AudioPause1 : public engine::Component {
 
  private:
   float stored_volume() const;
+  void set_volume(float v);
   void apply();
 };
 

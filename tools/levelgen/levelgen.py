@@ -389,9 +389,8 @@ def heli_template():
     comps = [
         {"type": "Rigidbody", "mass": 5000.0, "use_gravity": False, "is_kinematic": True},
         {"type": "BoxCollider", "center": [0.0, 0.0, -1.0], "size": [2.6, 2.4, 10.0]},
-        # The rotor is heard from where the helicopter is, at the stored effect volume.
-        {"type": "AudioPause1", "isMusic": False},
-        {"type": "AudioSource", "clip": "rotor_hum", "volume": 0, "loop": True, "spatial": True,
+        # The rotor is heard from where the helicopter is, at the stored effect volume (its group's).
+        {"type": "AudioSource", "clip": "rotor_hum", "group": "effects", "loop": True, "spatial": True,
          "min_distance": 12.0, "max_distance": 400.0},
     ]
     children = [

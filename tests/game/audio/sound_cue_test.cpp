@@ -361,9 +361,13 @@ TEST(AudioPause1, SourcesFollowTheStoredVolumeEveryFrameAndPublishIt) {
     f.step();
     EXPECT_FLOAT_EQ(source.volume, 0.2f);
     EXPECT_FLOAT_EQ(is_music ? GameManager1::music_volume : GameManager1::sound_volume, 0.2f);
+    // Sources that carry only the group (explosions, rotors) follow the same value.
+    const char* group = is_music ? game::AudioPause1::kMusicGroup : game::AudioPause1::kEffectsGroup;
+    EXPECT_FLOAT_EQ(f.audio->group_volume(group), 0.2f);
     f.prefs.set_float(key, 0.0f);
     f.step();
     EXPECT_FLOAT_EQ(source.volume, 0.0f);
+    EXPECT_FLOAT_EQ(f.audio->group_volume(group), 0.0f);
   }
 }
 

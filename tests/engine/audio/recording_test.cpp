@@ -1,0 +1,69 @@
+// The world's sound recorded frame by frame (--audio-out), with volume groups applied.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+#include "engine/audio/audio_components.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/game_object.h"
+#include "tests/support/world_fixture.h"
+
+namespace engine {
+namespace {
+
+// RMS of each consecutive `seconds`-long block of the recording (both channels).
+std::vector<double> block_levels(const std::filesystem::path& path, double seconds) {
+  SF_INFO info{};
+  SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+  if (!f) return {};
+  const auto frames = static_cast<sf_count_t>(seconds * info.samplerate);
+  std::vector<float> buf(static_cast<std::size_t>(frames * info.channels));
+  std::vector<double> levels;
+  while (sf_readf_float(f, buf.data(), frames) == frames) {
+    double sum = 0;
+    for (float s : buf) sum += double(s) * s;
+    levels.push_back(std::sqrt(sum / double(buf.size())));
+  }
+  sf_close(f);
+  return levels;
+}
+
+TEST(Recording, FollowsGameTimeAndTheSourcesGroupVolume) {
+  const auto path =
+      std::filesystem::temp_directory_path() / ("sky_recording_" + std::to_string(getpid()) + ".wav");
+  {
+    sky_test::WorldFixture f;
+    f.frame_time = 0.125f;
+    f.install_systems({.audio_out = path});
+    auto* audio = f.world.find_system<AudioSystem>();
+    ASSERT_TRUE(audio->recording_error().empty()) << audio->recording_error();
+    std::vector<float> tone(22050);
+    for (std::size_t i = 0; i < tone.size(); ++i)
+      tone[i] = 0.5f * std::sin(2 * M_PI * 300.0 * double(i) / 22050);
+    audio->add_clip("tone", AudioClip::from_samples("tone", tone, 1, 22050));
+    auto& s = f.object("src").add_component<AudioSource>();
+    s.clip = "tone";
+    s.loop = true;
+    s.group = "effects";
+    s.play();
+    audio->set_group_volume("effects", 0);
+    f.step(8);  // 1 s silent
+    audio->set_group_volume("effects", 1);
+    f.step(8);  // 1 s heard
+    f.world.set_time_scale(0);
+    f.step(8);  // a frozen game records nothing
+    EXPECT_EQ(audio->recorder()->frames_written(), 2 * AudioRecorder::sample_rate);
+  }
+  const std::vector<double> levels = block_levels(path, 0.5);
+  ASSERT_EQ(levels.size(), 4u);
+  EXPECT_LT(levels[0], 1e-4);
+  EXPECT_GT(levels[3], 0.05);
+  std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace engine
