@@ -248,9 +248,12 @@ def far_marker():
 # Walking pace of a route-walking soldier (its animation's stride) and the run to its attack point.
 SOLDIER_WALK_SPEED = 1.5
 SOLDIER_RUN_SPEED = 4.0
+# The cover-seeking soldier's agent: a brisk walk that still reads as a run to its first firing point
+# (after that it runs on at 4).
+SOLDIER_COVER_SPEED = 2.5
 
 
-def soldier_root(name, behaviour, extra_children=()):
+def soldier_root(name, behaviour, extra_children=(), controller="soldier"):
     """A state-machine soldier; `behaviour` is its movement and attack components (the attack starts
     disabled: the movement hands over to it)."""
     children, part_ids = soldier_parts()
@@ -260,7 +263,7 @@ def soldier_root(name, behaviour, extra_children=()):
     comps = [
         {"type": "Rigidbody", "mass": 70.0, "use_gravity": False, "is_kinematic": True},
         {"type": "Ragdoll", "parts": [ref(i) for i in part_ids]},
-        {"type": "Animator", "controller": "soldier"},
+        {"type": "Animator", "controller": controller},
         damage,
     ] + behaviour
     return obj(name, tag="enemy_soldier", oid="soldier", comps=comps,
@@ -288,6 +291,14 @@ def soldier_template():
     """Walks its spawn route until the alarm, then runs to its attack point and fires."""
     walker = {"type": "enemy_movement2", "speed": SOLDIER_WALK_SPEED}
     return soldier_root("soldier", [walker, attack("enemy_attacking_1")])
+
+
+def soldier_cover_template():
+    """Strolls between wander points on the navigation mesh until the alarm, then fights from cover: it
+    crouches behind blockers and steps out from pillars. Its firing is its firing-stand animation."""
+    agent = {"type": "NavMeshAgent", "speed": SOLDIER_COVER_SPEED, "acceleration": 8.0, "angular_speed": 360.0,
+             "stopping_distance": 0.0, "radius": 0.4, "height": 1.8}
+    return soldier_root("soldier_cover", [agent, {"type": "enemy_movement1"}], controller="soldier_cover")
 
 
 def tower_soldier_template():
@@ -477,6 +488,7 @@ def wave_template(kind, size):
 def prefab(name):
     """The root of a generated template, for following template references in placed objects."""
     makers = {"soldier": soldier_template, "paratrooper": paratrooper_template, "tower_soldier": tower_soldier_template,
+              "soldier_cover": soldier_cover_template,
               "watchtower": watchtower_template, "barrel": barrel_template}
     if name in makers:
         return makers[name]()
@@ -516,6 +528,7 @@ class Battlefield:
         self.layout = Layout(self.rng)
         self.objects = []
         self.sight = None  # set while clutter must keep the soldiers in sight
+        self.walks = None  # set while clutter must keep out of the soldiers' way
 
     def add(self, o):
         self.objects.append(o)
@@ -544,11 +557,15 @@ class Battlefield:
             if not s:
                 continue
             o = make(i, *s)
+            boxes = sight.colliders(o, prefab)
+            if self.sight and not self.sight.fits(boxes=boxes):
+                continue  # it would hide a soldier from the gunship
+            if self.walks and not self.walks.boxes_fit(boxes):
+                continue  # it would stand where a soldier walks
             if self.sight:
-                boxes = sight.colliders(o, prefab)
-                if not self.sight.fits(boxes=boxes):
-                    continue  # it would hide a soldier from the gunship
                 self.sight.add(boxes=boxes)
+            if self.walks:
+                self.walks.add(boxes=boxes)
             self.add(o)
 
     # Shared props -------------------------------------------------------------------------------
@@ -845,20 +862,73 @@ class Placer:
         if view:  # the objects `standing` (the landmarks) may hide soldiers too
             view.add(boxes=[b for o in standing for b in sight.colliders(o, prefab)])
 
-    def spot(self, what, half, hi, lo, box=None, probe=None, turns=(0,)):
+    def spot(self, what, half, hi, lo, box=None, probe=None, turns=(0,), fits=None, required=True):
         """(x, z) for `what`; probe(x, z, turn) gives (chests, colliders) of the object there, which
-        must fit at every one of `turns` (the turns it may be given afterwards)."""
-        accept = None
+        must fit at every one of `turns` (the turns it may be given afterwards); given `fits`, fits(x, z)
+        must hold too. Without room, None unless `required`."""
+        checks = [fits] if fits else []
         if self.view and probe:
-            accept = lambda x, z: all(self.view.fits(*probe(x, z, t)) for t in turns)  # noqa: E731
+            checks.insert(0, lambda x, z: all(self.view.fits(*probe(x, z, t)) for t in turns))
+        accept = (lambda x, z: all(c(x, z) for c in checks)) if checks else None  # noqa: E731
         s = self.layout.spot(half, half, lo, hi, box=box, accept=accept)
-        if not s:
+        if not s and required:
             raise SystemExit(f"levelgen: level {self.level}: no room for {what}")
         return s
 
     def keep(self, brought):
         if self.view:
             self.view.add(*brought)
+
+    def give_back(self, x, z, half, brought):
+        """Frees a spot taken by `spot` (and kept with `brought`)."""
+        self.layout.used.remove(Layout.rect(x, z, half, half))
+        if self.view:
+            for t in brought[0]:
+                self.view.targets.remove(t)
+
+
+# A soldier's body as it walks: half its width (arms and rifle included), the step it slides over (the
+# ground's top is at 0) and its height.
+BODY_RADIUS = 0.35
+BODY_STEP = 0.5
+BODY_TOP = 1.8
+# The cover-seeking soldiers walk the baked navigation mesh, which keeps its agents 1.2 m (three 0.5 m
+# cells) off every wall: their points keep one cell more, so the nearest walkable spot is within the
+# 1 m in which a soldier counts as arrived.
+NAV_CLEARANCE = 2.0
+NAV_HEIGHT = 2.2
+
+
+def body_room(points):
+    return sight.Room(points, BODY_RADIUS, BODY_STEP, BODY_TOP)
+
+
+def nav_room(points):
+    return sight.Room(points, NAV_CLEARANCE, BODY_STEP, NAV_HEIGHT)
+
+
+def ground_spots(chests):
+    """(x, z) of the soldiers among `chests` that stand on the ground (not on a tower)."""
+    return [(c[0], c[2]) for c in chests if c[1] < 2 * sight.CHEST]
+
+
+class Walkways:
+    """The room the soldiers of a level need on the ground and the colliders standing there: a room is
+    taken only where no collider reaches into it, a collider only where it reaches into no room."""
+
+    def __init__(self, boxes):
+        self.boxes = list(boxes)
+        self.rooms = []
+
+    def room_fits(self, room, extra=()):
+        return room.clear_of(self.boxes) and room.clear_of(extra)
+
+    def boxes_fit(self, boxes):
+        return not any(r.cut_by(b) for r in self.rooms for b in boxes)
+
+    def add(self, rooms=(), boxes=()):
+        self.rooms += list(rooms)
+        self.boxes += list(boxes)
 
 
 def level_row(n):
@@ -904,42 +974,201 @@ def soldiers_in(kind, size):
 # ---------------------------------------------------------------- environment assembly
 
 
-# Levels whose soldiers have their routes and attack points yet (the others stand where they spawn).
-ROUTED_LEVELS = 2
 ROUTE_STEP = 3.0  # how far a route point or an attack point lies from the soldier's place, at most
 
 
-def soldier_containers(n, place, enemy_pos, box, probe):
-    """The soldiers' position containers: on "dest_wand" a route per spawn index (the enemy position and
-    two free points near it) and the wander points; on "dest_pos" and "dest_pos_active" an attack
-    point per spawn index near the place, which are also the firing points. Every point is reserved on
-    the layout (so clutter keeps off it) and, with a sight, kept aimable from the gunship."""
+def barrel_boxes(place):
+    """The colliders of a first-enemy barrel standing on an enemy place."""
+    return sight.colliders(obj("barrel", place["position"], template="barrel"), prefab)
+
+
+def soldier_routes(place, walks, enemy_pos, box, probe, barrels):
+    """Per spawn index, the route (the enemy place and two points near it) and the attack point near the
+    place: (route markers, attack markers). Every point is reserved on the layout (so clutter keeps off
+    it), with a sight kept aimable from the gunship, and the room a soldier needs to walk its route and
+    run from anywhere on it to its attack point stays clear of every collider (a barrel may stand on any
+    other enemy place) and is kept clear of what comes later."""
     routes, attacks = [], []
     for i, e in enumerate(enemy_pos):
         x, z = e["position"][0], e["position"][2]
         near = (max(box[0], x - ROUTE_STEP), max(box[1], z - ROUTE_STEP), min(box[2], x + ROUTE_STEP),
                 min(box[3], z + ROUTE_STEP)) if box else (x - ROUTE_STEP, z - ROUTE_STEP, x + ROUTE_STEP,
                                                           z + ROUTE_STEP)
+        others = [b for j, o in enumerate(enemy_pos) if j != i for b in barrel_boxes(o)] if barrels else []
+        walked = [(x, z)]
+
+        def fits(px, pz):
+            return walks.room_fits(body_room(walked + [(num(px), num(pz))]), others)
+
+        taken = []
         for k in range(2):
-            px, pz = place.spot(f"route point {i}.{k}", 0.6, ZONE - 3, lo=0, box=near, probe=probe)
+            px, pz = place.spot(f"route point {i}.{k}", 0.6, ZONE - 3, lo=0, box=near, probe=probe, fits=fits)
             place.keep(probe(px, pz))
-            routes.append(obj(f"route_{i}_{k}", (px, 0, pz), oid=f"route_{i}_{k}"))
-        ax, az = place.spot(f"attack point {i}", 0.6, ZONE - 3, lo=0, box=near, probe=probe)
+            taken.append((px, pz))
+            walked.append((num(px), num(pz)))
+        while True:  # a route hemmed in gives back its last point until its attack point finds room
+            spot = place.spot(f"attack point {i}", 0.6, ZONE - 3, lo=0, box=near, probe=probe, fits=fits,
+                              required=not taken)
+            if spot:
+                break
+            place.give_back(*taken[-1], 0.6, probe(*taken.pop()))
+            walked.pop()
+        ax, az = spot
         place.keep(probe(ax, az))
+        for k, (px, pz) in enumerate(taken):
+            routes.append(obj(f"route_{i}_{k}", (px, 0, pz), oid=f"route_{i}_{k}"))
         attacks.append(obj(f"attack_{i}", (ax, 0, az), oid=f"attack_{i}",
                            comps=[{"type": "target_properties", "is_blocker": False, "is_pillar": False}]))
-    route_table = [{"trasn": [ref(e["id"])] + [ref(f"route_{i}_{k}") for k in range(2)]}
+        walks.add(rooms=[body_room(walked + [(num(ax), num(az))])])
+    return routes, attacks
+
+
+# The cover-seeking soldiers' firing points, found around the colliders standing on a level: blockers to
+# crouch behind (the collider within reach of a crouched soldier's chest on the gunship's side, the
+# standing chest in sight over it) and pillars to step out from (the chest hidden by the collider, a
+# step-out spot beside it in sight).
+COVER_POINTS = 10
+COVER_PILLARS = 4  # at most, of COVER_POINTS
+COVER_MIN = 6  # a level with fewer gets low walls built for them
+COVER_WALL = (2.4, 0.9, 0.5)  # width, height, depth
+COVER_WALL_TRIES = 600
+COVER_LOW = 0.8  # a collider lower than this hides no crouched soldier
+CROUCH_CHEST = 0.7
+COVER_REACH = 3.5  # a blocker stands at most this far from the soldier, towards the gunship
+COVER_BACK = (0.1, 0.6, 1.1)  # how much further than the navigation clearance a soldier may stand
+
+
+def cover_points(n, bf, walks, view, eye, extra_boxes):
+    """Markers of the firing points ("cover_N", each with `target_properties`) and of the pillars'
+    step-out spots ("step_out_N"), drawn after the clutter with a random source of their own. Every
+    point is clear for the navigation mesh and reserved on the layout, with a sight (the first mission)
+    in rifle reach; the spot a soldier fires from is in clear sight of the gunship's start."""
+    rng = random.Random(hash_seed(f"cover-{n}"))
+    layout = bf.layout
+    boxes = walks.boxes + list(extra_boxes)
+
+    def seen(x, z):
+        chest = (x, sight.CHEST, z)
+        return not any(b.cuts(eye, chest) for b in boxes)
+
+    def free_spot(x, z):
+        return (max(abs(x), abs(z)) <= ZONE - 3 and layout.free(Layout.rect(x, z, 0.6, 0.6))
+                and (view is None or view.in_reach((x, sight.CHEST, z))) and nav_room([(x, z)]).clear_of(boxes))
+
+    def blocker_behind(b, c, u, across):
+        v, w = (-u[1], u[0]), max(0.0, across - 0.4)
+        for back, side in ((back, side) for back in COVER_BACK for side in (0, 1, -1)):
+            x, z = num(c[0] - u[0] * back + v[0] * w * side), num(c[1] - u[1] * back + v[1] * w * side)
+            low = (x, CROUCH_CHEST, z)
+            ahead = (x + u[0] * COVER_REACH, CROUCH_CHEST, z + u[1] * COVER_REACH)
+            if free_spot(x, z) and b.cuts(low, ahead) and seen(x, z):
+                return x, z
+        return None
+
+    def pillar_beside(b, c, u, across):
+        v = (-u[1], u[0])
+        for side in rng.sample((1, -1), 2):
+            inside, out = max(0.0, across - 1.0) * side, (across + NAV_CLEARANCE + 0.1) * side
+            x, z = num(c[0] + v[0] * inside), num(c[1] + v[1] * inside)
+            sx, sz = num(c[0] + v[0] * out), num(c[1] + v[1] * out)
+            d = [eye[0] - x, eye[1] - sight.CHEST, eye[2] - z]
+            near = (x + d[0] * 0.2, sight.CHEST + d[1] * 0.2, z + d[2] * 0.2)
+            if (free_spot(x, z) and free_spot(sx, sz) and b.cuts((x, sight.CHEST, z), near) and not seen(x, z)
+                    and seen(sx, sz) and body_room([(x, z), (sx, sz)]).clear_of(boxes)):
+                return (x, z), (sx, sz)
+        return None
+
+    markers, firing, pillars = [], [], 0
+
+    def take(spot, props, step=None):
+        k = len(firing)
+        layout.claim(Layout.rect(spot[0], spot[1], 0.6, 0.6))
+        if step:
+            layout.claim(Layout.rect(step[0], step[1], 0.6, 0.6))
+            markers.append(obj(f"step_out_{k}", (step[0], 0, step[1]), oid=f"step_out_{k}"))
+            props["pillar_new_destination"] = ref(f"step_out_{k}")
+        markers.append(obj(f"cover_{k}", (spot[0], 0, spot[1]), oid=f"cover_{k}",
+                           comps=[dict({"type": "target_properties"}, **props)]))
+        firing.append(ref(f"cover_{k}"))
+
+    def toward_eye(x, z):
+        flat = math.hypot(eye[0] - x, eye[2] - z)
+        return (eye[0] - x) / flat, (eye[2] - z) / flat
+
+    standing = [b for b in walks.boxes if b.world_hi[1] > COVER_LOW]
+    for b in rng.sample(standing, len(standing)):
+        if len(firing) >= COVER_POINTS:
+            break
+        cx, cz = (b.world_lo[0] + b.world_hi[0]) / 2, (b.world_lo[2] + b.world_hi[2]) / 2
+        u = toward_eye(cx, cz)
+        along = max(abs((p[0] - cx) * u[0] + (p[2] - cz) * u[1]) for p in b.corners)
+        across = max(abs((p[2] - cz) * u[0] - (p[0] - cx) * u[1]) for p in b.corners)
+        behind = (cx - u[0] * (along + NAV_CLEARANCE), cz - u[1] * (along + NAV_CLEARANCE))
+        props = {"is_blocker": False, "is_pillar": False}
+        spot, step = blocker_behind(b, behind, u, across), None
+        if spot:
+            props["is_blocker"] = True
+        elif pillars < COVER_PILLARS:
+            found = pillar_beside(b, (behind[0] - u[0] * COVER_BACK[0], behind[1] - u[1] * COVER_BACK[0]), u, across)
+            if not found:
+                continue
+            spot, step = found
+            props["is_pillar"] = True
+        else:
+            continue
+        pillars += bool(step)
+        take(spot, props, step)
+
+    # Too few: low walls built in front of open ground, each hiding no soldier, in no one's way and off
+    # the points already taken.
+    taken = [(m["position"][0], m["position"][2]) for m in markers]
+    for _ in range(COVER_WALL_TRIES):
+        if len(firing) >= COVER_MIN:
+            break
+        x, z = num(rng.uniform(-ZONE + 3, ZONE - 3)), num(rng.uniform(-ZONE + 3, ZONE - 3))
+        u = toward_eye(x, z)
+        back = COVER_WALL[2] / 2 + NAV_CLEARANCE
+        behind = (x - u[0] * back, z - u[1] * back)
+        hx, hz = rotated_half(COVER_WALL[0], COVER_WALL[2], math.degrees(math.atan2(u[0], u[1])))
+        if not layout.free(Layout.rect(x, z, hx, hz)):
+            continue
+        wall = prim(f"cover_wall_{len(firing)}", "cube", (x, COVER_WALL[1] / 2, z), COVER_WALL,
+                    rgba(0.62, 0.55, 0.4), rot=(0, round(math.degrees(math.atan2(u[0], u[1]))), 0))
+        wall_boxes = sight.colliders(wall, prefab)
+        if ((view and not view.fits(boxes=wall_boxes)) or not walks.boxes_fit(wall_boxes)
+                or not all(nav_room([p]).clear_of(wall_boxes) for p in taken)):
+            continue
+        boxes += wall_boxes
+        spot = blocker_behind(wall_boxes[0], behind, u, 0.0)
+        if not spot:
+            del boxes[-len(wall_boxes):]
+            continue
+        layout.claim(Layout.rect(x, z, hx, hz))
+        bf.add(wall)
+        if view:
+            view.add(boxes=wall_boxes)
+        walks.add(boxes=wall_boxes)
+        take(spot, {"is_blocker": True, "is_pillar": False})
+        taken.append(spot)
+    if len(firing) < COVER_MIN:
+        raise SystemExit(f"levelgen: level {n}: only {len(firing)} cover points")
+    return markers, firing
+
+
+def soldier_containers(routes, attacks, enemy_pos, cover, firing, wander):
+    """On "dest_wand" the route per spawn index and the wander points; on "dest_pos" the cover points
+    and the attack point per spawn index (also on "dest_pos_active")."""
+    count = len(enemy_pos)
+    route_table = [{"trasn": [ref(e["id"])] + [ref(r["id"]) for r in routes if r["id"].startswith(f"route_{i}_")]}
                    for i, e in enumerate(enemy_pos)]
-    attack_lists = [{"trasn": [ref(a["id"])]} for a in attacks]
-    wander = [ref(r["id"]) for r in routes]
-    firing = [ref(a["id"]) for a in attacks]
+    attack_lists = [{"trasn": [ref(a["id"])]} for a in attacks[:count]]
     return [
         obj("dest_wand", (0, 0, 0), tag="dest_wand", comps=[
             {"type": "array_class_of_trans", "class_of_trans_array": route_table},
             {"type": "position_distributor", "wandering_pos": wander}], children=routes),
         obj("dest_pos", (0, 0, 0), tag="dest_pos", comps=[
             {"type": "dest_positions", "dest_pos": firing, "array_class_of_trans": attack_lists}],
-            children=attacks),
+            children=attacks + cover),
         obj("dest_pos_active", (0, 0, 0), tag="dest_pos_active", comps=[
             {"type": "dest_positions", "dest_pos": [], "array_class_of_trans": attack_lists}]),
     ]
@@ -954,49 +1183,76 @@ def environment(n, row):
     start, box, rifle = battle_front(n)
     # Enemy places and wave spots are reserved before the clutter so they always find room; with
     # `rifle`, each must also keep its soldiers aimable from the gunship, and the clutter that follows
-    # is left out where it would hide one.
+    # is left out where it would hide one. Nothing that stands may be in a soldier's way, nor clutter
+    # where a soldier walks.
     view = sight.Sight(start[0], RIFLE_REACH - REACH_MARGIN, GUNSHIP_ATTITUDE, AIM_PITCH) if rifle else None
     place = Placer(n, lay, view, bf.objects)
+    walks = Walkways(b for o in bf.objects for b in sight.colliders(o, prefab))
 
     def wave_at(k, kind, size, x, z):
         face = math.degrees(math.atan2(start[0][0] - x, start[0][2] - z))
         return obj(f"wave_{k}", (x, 0, z), (0, round(face), 0), oid=f"wave_{k}", active=False,
                    template=wave_name(kind, size))
 
+    def wave_fits(make):
+        def fits(x, z):
+            chests, boxes = bringing(make(x, z))
+            return walks.boxes_fit(boxes) and all(walks.room_fits(body_room([p]), boxes) for p in ground_spots(chests))
+        return fits
+
     waves = []
     for k, (kind, size) in enumerate(row["wave_kinds"]):
         half = 9.5 if kind == "tower" else 6.5
         make = functools.partial(wave_at, k, kind, size)
         x, z = place.spot(f"wave {k} ({kind} {size})", half, ZONE - half + 2, lo=6, box=box,
-                          probe=lambda x, z, _: bringing(make(x, z)))
+                          probe=lambda x, z, _: bringing(make(x, z)), fits=wave_fits(make))
         waves.append(make(x, z))
-        place.keep(bringing(waves[-1]))
+        chests, boxes = bringing(waves[-1])
+        place.keep((chests, boxes))
+        walks.add(rooms=[body_room([p]) for p in ground_spots(chests)], boxes=boxes)
 
     def soldier_on(x, z, _=None):
         return [(num(x), sight.CHEST, num(z))], []  # judged as written, rounded
 
+    def stands_clear(x, z):
+        return walks.room_fits(body_room([(num(x), num(z))]))
+
     enemy_pos = []
     for i in range(max(8, len(row["level_elements"]) + 2)):
-        x, z = place.spot(f"enemy position {i}", 0.8, ZONE - 3, lo=4, box=box, probe=soldier_on)
+        x, z = place.spot(f"enemy position {i}", 0.8, ZONE - 3, lo=4, box=box, probe=soldier_on, fits=stands_clear)
         enemy_pos.append(obj(f"enemy_pos_{i}", (x, 0, z), (0, bf.rng.randrange(0, 360, 5), 0), oid=f"enemy_pos_{i}"))
         place.keep(soldier_on(x, z))
 
-    soldier_posts = soldier_containers(n, place, enemy_pos, box, soldier_on) if n <= ROUTED_LEVELS else []
+    barrels = BARREL in row["level_elements"]
+    routes, attacks = soldier_routes(place, walks, enemy_pos, box, soldier_on, barrels)
 
     # A level's towers may stand on any of the three places, turned as the place is.
     def tower_at(x, z, ry):
         return bringing(obj("tower", (x, 0, z), (0, ry, 0), template="watchtower"))
 
+    def tower_fits(x, z):
+        return all(walks.boxes_fit(tower_at(x, z, t)[1]) for t in TOWER_TURNS)
+
     tower_pos = []
     for i in range(3):
         x, z = place.spot(f"tower position {i}", 2.2, ZONE - 4, lo=14, probe=tower_at if row["towers"] else None,
-                          turns=TOWER_TURNS)
+                          turns=TOWER_TURNS, fits=tower_fits if row["towers"] else None)
         ry = bf.rng.choice(TOWER_TURNS)
         tower_pos.append(obj(f"tower_pos_{i}", (x, 0, z), (0, ry, 0), oid=f"tower_pos_{i}"))
         if row["towers"]:
             place.keep(tower_at(x, z, ry))
+            walks.add(boxes=tower_at(x, z, ry)[1])
     bf.sight = view
+    bf.walks = walks
     bf.clutter()
+
+    # The cover-seeking soldiers stroll between wander points and fight from cover, on the navigation
+    # mesh; a barrel may stand on any enemy place.
+    on_places = [b for o in enemy_pos for b in barrel_boxes(o)] if barrels else []
+    cover, firing = cover_points(n, bf, walks, view, start[0], on_places)
+    wander = [ref(r["id"]) for r in routes
+              if nav_room([(r["position"][0], r["position"][2])]).clear_of(walks.boxes + on_places)]
+    soldier_posts = soldier_containers(routes, attacks, enemy_pos, cover, firing, wander)
 
     s, (fog_lo, fog_hi), no_fog = bf.look()
     comps = [
@@ -1055,6 +1311,7 @@ def build_all():
     template("soldier", soldier_template())
     template("paratrooper", paratrooper_template())
     template("tower_soldier", tower_soldier_template())
+    template("soldier_cover", soldier_cover_template())
     template("soldier_clip", soldier_clip_template())
     template("paratrooper_clip", soldier_clip_template(paratrooper=True))
     files.update(soldier_anim.files())

@@ -76,12 +76,19 @@ class Box:
     def __init__(self, world, comp):
         c = comp.get("center", (0, 0, 0))
         half = _half_extents(comp)
+        self.world = world
         self.to_local = inverse(world)
         self.lo = [c[k] - half[k] for k in range(3)]
         self.hi = [c[k] + half[k] for k in range(3)]
+        self.corners = [apply(world, (x, y, z)) for x in (self.lo[0], self.hi[0]) for y in (self.lo[1], self.hi[1])
+                        for z in (self.lo[2], self.hi[2])]
+        self.world_lo = [min(p[k] for p in self.corners) for k in range(3)]
+        self.world_hi = [max(p[k] for p in self.corners) for k in range(3)]
 
     def cuts(self, p0, p1):
         """Whether the segment p0-p1 passes through the box (slab test in the box's space)."""
+        if any(max(p0[k], p1[k]) < self.world_lo[k] or min(p0[k], p1[k]) > self.world_hi[k] for k in range(3)):
+            return False
         a, b = apply(self.to_local, p0), apply(self.to_local, p1)
         t0, t1 = 0.0, 1.0
         for k in range(3):
@@ -163,26 +170,110 @@ class Sight:
         self.boxes += list(boxes)
 
 
+def _placed(env, resolve, manned_towers):
+    """(ids, the env's components by type, the waves and, with `manned_towers`, a tower on every tower
+    place) of a generated environment."""
+    ids = {o["id"]: o for o, _ in expand(env, resolve) if "id" in o}
+    comp = {c["type"]: c for c in env.get("components", [])}
+    waves = comp["Wave_manager"]
+    placed = [ids[r["ref"]] for r in waves["wave"]]
+    if manned_towers:
+        placed += [dict(ids[r["ref"]], template="watchtower", id=None) for r in waves["tower_pos"]]
+    return ids, comp, placed
+
+
+def battlefield_colliders(env, resolve, manned_towers):
+    """Every collider standing on a generated battlefield: the scenery's, the waves' own structures'
+    and, with `manned_towers`, a tower's on every tower place."""
+    _, _, placed = _placed(env, resolve, manned_towers)
+    scenery = next(c for c in env["children"] if c["name"] == "scenery")
+    return colliders(scenery, resolve) + [b for o in placed for b in colliders(o, resolve)]
+
+
 def battle_view(env, resolve, manned_towers):
     """What the gunship faces when a generated environment starts: (eye, soldier chests, colliders).
 
     The soldiers are the first enemies on every enemy place (any place may get one), every wave's
     soldiers and, with `manned_towers`, the guards of a tower on every tower place; the colliders are
-    the scenery's, the waves' own structures' and those towers'."""
-    ids = {o["id"]: o for o, _ in expand(env, resolve) if "id" in o}
-    comp = {c["type"]: c for c in env.get("components", [])}
-    start, waves = comp["array_start_pos"], comp["Wave_manager"]
+    those of `battlefield_colliders`."""
+    ids, comp, placed = _placed(env, resolve, manned_towers)
+    start = comp["array_start_pos"]
     eye = tuple(ids[start["player_start_pos"]["ref"]]["position"])
-    chests, boxes = [], []
-    scenery = next(c for c in env["children"] if c["name"] == "scenery")
-    boxes += colliders(scenery, resolve)
+    chests = []
     for r in start["array_enemy_pos"]:
         x, y, z = ids[r["ref"]]["position"]
         chests.append((x, y + CHEST, z))
-    placed = [ids[r["ref"]] for r in waves["wave"]]
-    if manned_towers:
-        placed += [dict(ids[r["ref"]], template="watchtower", id=None) for r in waves["tower_pos"]]
     for o in placed:
         chests += soldier_chests(o, resolve)
-        boxes += colliders(o, resolve)
-    return eye, chests, boxes
+    return eye, chests, battlefield_colliders(env, resolve, manned_towers)
+
+
+# ---------------------------------------------------------------- room to walk
+
+
+def _cross(a, b):
+    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
+
+
+def _dot(a, b):
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]
+
+
+def hull(points):
+    """Convex hull (counter-clockwise, no repeats) of (x, z) points; one or two points stay as given."""
+    pts = sorted(set((float(x), float(z)) for x, z in points))
+    if len(pts) < 3:
+        return pts
+
+    def turn(o, a, b):
+        return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0])
+
+    lower, upper = [], []
+    for p in pts:
+        while len(lower) >= 2 and turn(lower[-2], lower[-1], p) <= 0:
+            lower.pop()
+        lower.append(p)
+    for p in reversed(pts):
+        while len(upper) >= 2 and turn(upper[-2], upper[-1], p) <= 0:
+            upper.pop()
+        upper.append(p)
+    return lower[:-1] + upper[:-1]
+
+
+class Room:
+    """Where a soldier's body can be while it moves between ground points (x, z): their convex hull
+    widened by `radius` to each side (as a square, so a round body fits inside), from `low` to `high`
+    above the ground. Every straight walk between two of the points, or from anywhere between them to
+    another, stays inside. `low` is the step a walker may pass over."""
+
+    UP = (0.0, 1.0, 0.0)
+
+    def __init__(self, points, radius, low, high):
+        r = radius
+        self.outline = hull((x + dx, z + dz) for x, z in points for dx in (-r, r) for dz in (-r, r))
+        self.verts = [(x, y, z) for x, z in self.outline for y in (low, high)]
+        ring = zip(self.outline, self.outline[1:] + self.outline[:1])
+        self.edges = [(b[0] - a[0], 0.0, b[1] - a[1]) for a, b in ring]
+        xs, zs = [p[0] for p in self.outline], [p[1] for p in self.outline]
+        self.lo, self.hi = (min(xs), low, min(zs)), (max(xs), high, max(zs))
+
+    def cut_by(self, box):
+        """Whether the collider reaches into the room (separating axes of a convex prism and a box)."""
+        if any(box.world_hi[k] < self.lo[k] or box.world_lo[k] > self.hi[k] for k in range(3)):
+            return False
+        cols = [tuple(box.world[i][k] for i in range(3)) for k in range(3)]
+        corners = box.corners
+        axes = [_cross(cols[1], cols[2]), _cross(cols[2], cols[0]), _cross(cols[0], cols[1]), self.UP]
+        axes += [_cross(e, self.UP) for e in self.edges]
+        axes += [_cross(c, d) for c in cols for d in self.edges + [self.UP]]
+        for axis in axes:
+            if _dot(axis, axis) < 1e-12:
+                continue
+            a = [_dot(axis, v) for v in self.verts]
+            b = [_dot(axis, v) for v in corners]
+            if max(a) < min(b) or max(b) < min(a):
+                return False
+        return True
+
+    def clear_of(self, boxes):
+        return not any(self.cut_by(b) for b in boxes)

@@ -121,6 +121,104 @@ class Generated(unittest.TestCase):
         later = self.env(levelgen.MISSION_LEVELS + 1)
         self.assertEqual(by_id(later)["player_start"]["position"], levelgen.PLAYER_START[0])
 
+    def containers(self, root):
+        """(positions by id, route per spawn index, attack point per spawn index, firing point markers,
+        wander point ids) of a level's soldier containers."""
+        ids = by_id(root)
+        tagged = {c.get("tag"): c for c in root["children"]}
+        wand, fire = tagged["dest_wand"], tagged["dest_pos"]
+        routes = [[r["ref"] for r in t["trasn"]] for t in component(wand, "array_class_of_trans")["class_of_trans_array"]]
+        pos = component(fire, "dest_positions")
+        attacks = [[r["ref"] for r in t["trasn"]] for t in pos["array_class_of_trans"]]
+        firing = [ids[r["ref"]] for r in pos["dest_pos"]]
+        wander = [r["ref"] for r in component(wand, "position_distributor")["wandering_pos"]]
+        return ids, routes, attacks, firing, wander
+
+    def test_every_spawn_index_has_a_route_and_an_attack_point_and_every_firing_point_says_what_it_is(self):
+        for row in self.rows:
+            root = self.env(row["level"])
+            ids, routes, attacks, firing, wander = self.containers(root)
+            places = component(root, "array_start_pos")["array_enemy_pos"]
+            active = component(next(c for c in root["children"] if c.get("tag") == "dest_pos_active"), "dest_positions")
+            with self.subTest(level=row["level"]):
+                self.assertEqual(len(routes), len(places))
+                self.assertEqual([r[0] for r in routes], [p["ref"] for p in places])  # a route starts where its soldier stands
+                self.assertEqual([len(a) for a in attacks], [1] * len(places))
+                self.assertEqual([[r["ref"] for r in t["trasn"]] for t in active["array_class_of_trans"]], attacks)
+                self.assertGreaterEqual(len(firing), levelgen.COVER_MIN)
+                self.assertGreaterEqual(len(wander), 2)
+                self.assertTrue(set(wander) <= {p for r in routes for p in r[1:]})
+                for f in firing:
+                    props = component(f, "target_properties")
+                    self.assertNotEqual(props["is_blocker"], props["is_pillar"], f["id"])
+                    if props["is_pillar"]:
+                        self.assertIn(props["pillar_new_destination"]["ref"], ids)
+
+    def test_soldiers_never_walk_through_a_collider_nor_stand_in_one(self):
+        # The route walkers slide in straight lines: along their route and, from anywhere on it, to their
+        # attack point; the cover-seeking soldiers walk the navigation mesh, whose agents keep clear of
+        # walls, so their points must leave that clearance. A barrel may stand on any enemy place.
+        resolve = lambda name: self.files[f"templates/{name}.json"]["objects"][0]  # noqa: E731
+        body = lambda pts: sight.Room(pts, levelgen.BODY_RADIUS, levelgen.BODY_STEP, levelgen.BODY_TOP)  # noqa: E731
+        nav = lambda pts: sight.Room(pts, levelgen.NAV_CLEARANCE, levelgen.BODY_STEP, levelgen.NAV_HEIGHT)  # noqa: E731
+        for row in self.rows:
+            root = self.env(row["level"])
+            ids, routes, attacks, firing, wander = self.containers(root)
+            xz = lambda i: (ids[i]["position"][0], ids[i]["position"][2])  # noqa: E731
+            boxes = sight.battlefield_colliders(root, resolve, row["towers"] > 0)
+            barrels = {}
+            if levelgen.BARREL in row["level_elements"]:
+                barrels = {r[0]: sight.colliders({"name": "barrel", "template": "barrel", "position": ids[r[0]]["position"]},
+                                                 resolve) for r in routes}  # placed unturned
+            anywhere = [b for bs in barrels.values() for b in bs]
+            faults = []
+            for s, (route, attack) in enumerate(zip(routes, attacks)):
+                others = [b for place, bs in barrels.items() if place != route[0] for b in bs]
+                if not body([xz(p) for p in route + attack]).clear_of(boxes + others):
+                    faults.append(f"route {s}")
+            for o in (ids[w["ref"]] for w in component(root, "Wave_manager")["wave"]):
+                for c in sight.soldier_chests(o, resolve):
+                    if c[1] < 2 * sight.CHEST and not body([(c[0], c[2])]).clear_of(boxes):
+                        faults.append(f"{o['id']} soldier at {c}")
+            for f in firing:
+                props = component(f, "target_properties")
+                spots = [xz(f["id"])]
+                if props["is_pillar"]:
+                    spots.append(xz(props["pillar_new_destination"]["ref"]))
+                    if not body(spots).clear_of(boxes):
+                        faults.append(f"step out of {f['id']}")
+                faults += [f"{f['id']} at {p}" for p in spots if not nav([p]).clear_of(boxes + anywhere)]
+            faults += [f"wander point {w}" for w in wander if not nav([xz(w)]).clear_of(boxes + anywhere)]
+            with self.subTest(level=row["level"]):
+                self.assertEqual(faults, [])
+
+    def test_first_mission_firing_points_are_within_rifle_reach_and_in_sight_of_the_gunship(self):
+        # Where a soldier fires from: its attack point, its route (it may be alarmed anywhere on it), a
+        # blocker and a pillar's step-out spot. A pillar itself hides the soldier but is within reach.
+        resolve = lambda name: self.files[f"templates/{name}.json"]["objects"][0]  # noqa: E731
+        for row in self.rows[:levelgen.MISSION_LEVELS]:
+            root = self.env(row["level"])
+            ids, routes, attacks, firing, _ = self.containers(root)
+            eye, _, boxes = sight.battle_view(root, resolve, row["towers"] > 0)
+            view = sight.Sight(eye, RIFLE_RANGE)
+            chest = lambda i: (ids[i]["position"][0], sight.CHEST, ids[i]["position"][2])  # noqa: E731
+            shots, hidden = [p for r in routes for p in r] + [a for t in attacks for a in t], []
+            for f in firing:
+                props = component(f, "target_properties")
+                if props["is_pillar"]:
+                    shots.append(props["pillar_new_destination"]["ref"])
+                    hidden.append(f["id"])
+                else:
+                    shots.append(f["id"])
+
+            def far(p):
+                return math.dist(eye, p) > RIFLE_RANGE - 1.0 or abs(view.pitch(p)) > AIM_PITCH
+
+            faults = [(i, "out of reach") for i in shots + hidden if far(chest(i))]
+            faults += [(i, "hidden") for i in shots if any(b.cuts(eye, chest(i)) for b in boxes)]
+            with self.subTest(level=row["level"]):
+                self.assertEqual(faults, [])
+
     def test_at_least_four_battlefields_with_their_own_look(self):
         looks = {}
         for row in self.rows:
@@ -215,6 +313,19 @@ class SightGeometry(unittest.TestCase):
             self.assertEqual([round(v, 6) for v in got], [round(v, 6) for v in want])
         self.assertEqual(len(chests), 2)
         self.assertEqual(len(sight.colliders(placed, levelgen.prefab)), 6)  # four legs, platform, cabin
+
+    def test_a_room_is_cut_only_by_a_collider_within_the_body_width_of_its_outline(self):
+        # The same box: x 9.5..10.5, y -0.5..0.5, z -3..-1; rooms from y -0.4 to 0.4, 0.35 wide each side.
+        (box,) = sight.colliders(self.PARENT, None)
+        cases = [([(0, -2), (20, -2)], True),  # a walk straight through
+                 ([(0, -0.7), (20, -0.7)], True), ([(0, -0.6), (20, -0.6)], False),  # passing by the side
+                 ([(9, -10), (11, -10), (10, 10)], True),  # the box inside a triangle's walks
+                 ([(9.1, -10), (9.1, 10)], False), ([(9.1, -10), (9.3, 10)], True),  # slanted into a corner
+                 ([(10, -2)], True), ([(11, 0)], False)]  # standing in it, beside it
+        for points, cut in cases:
+            with self.subTest(points=points):
+                self.assertIs(sight.Room(points, 0.35, -0.4, 0.4).cut_by(box), cut)
+        self.assertFalse(sight.Room([(10, -2)], 0.35, 0.6, 1.8).cut_by(box))  # stepping over it
 
     def test_pitch_is_measured_from_the_eyes_attitude(self):
         view = sight.Sight((0, 10, 0), 50, (20, 0, 0))
