@@ -174,7 +174,12 @@ void Gun::update_rocket() {
 void Gun::bullet_fired() {
   engine::GameObject* panel = clip_size_panel.get();
   if (!panel) return;
-  if (auto* indicator = panel->get_component<clip_size_manager>()) indicator->magazine = magazine_rounds();
+  if (auto* indicator = panel->get_component<clip_size_manager>();
+      indicator && indicator->magazine != magazine_rounds()) {
+    // Another magazine (a start or a gun switch): nothing was fired from it yet.
+    indicator->magazine = magazine_rounds();
+    indicator->last_time_bullets = rounds_left();
+  }
   world().send_message(*panel, names::msg::set_bullet_active, engine::Value(int32_t(rounds_left())));
 }
 
@@ -584,10 +589,12 @@ void Gun::follow_zoom_fov() {
   if (ZoomFOVLists.empty()) return;
   const float L = ZoomFOVLists[std::clamp(IndexZoom, 0, int(ZoomFOVLists.size()) - 1)];
   MouseSensitiveZoom = MouseSensitive * 0.16f / 10 * L;
-  cam->field_of_view += (L - cam->field_of_view) / 10;
-  const float f = SemiAuto ? 0.01f : value_radial_slider * 0.01f;
+  const float f = std::clamp(value_radial_slider * 0.01f, -1.f, 1.f);
   zoom_fraction_step(f);
-  cam->field_of_view = 45 - f * zoom_threshold;
+  // Each step of the list sets the view, and the dial narrows it further by up to the zoom upgrade's
+  // share of it (an upward drag widens it): every step and every turn of the dial shows.
+  const float target = std::clamp(L * (1 - f * zoom_threshold / 100), 1.f, std::max(fovTemp, L));
+  cam->field_of_view += (target - cam->field_of_view) / 10;
   if (is_machine_gun) {
     set_shown(non_zoom_panel, false);
     set_shown(zoom_panel, true);

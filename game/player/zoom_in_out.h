@@ -1,5 +1,5 @@
 #pragma once
-// Zoom step buttons.
+// Zoom step buttons: "+" zooms in a step (or into the zoom), "-" out a step (or out of the zoom).
 #include <string>
 
 #include "engine/core/component.h"
@@ -14,10 +14,12 @@ class ZoomInOut : public engine::Component {
   std::string imgActive, imgSimple;
   BtnType btnType = zoomIn;
 
+  void start();
   void update();
   static void describe(engine::TypeInfo<ZoomInOut>& t);
 
  private:
+  void step(int direction);
   void show(const std::string& texture);
   bool was_pressed_ = false;
 };

@@ -7,11 +7,13 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics_components.h"
 #include "engine/render/render_components.h"
+#include "engine/ui/widgets/button.h"
 #include "game/mission/game_manager.h"
 #include "game/player/fps_input_controller.h"
 #include "game/player/golden_effect_controller.h"
 #include "game/player/player_bullet_mover.h"
 #include "game/player/simple_bullet_mover.h"
+#include "game/player/zoom_in_out.h"
 #include "game/profile/game_data.h"
 #include "game/register_game_types.h"
 #include "tests/game/player/gun_rig.h"
@@ -39,6 +41,9 @@ void register_gun_types(engine::Registry& r) {
 }
 
 enum class Kind { bolt, rifle, rocket };
+
+// Frames for the view to reach its zoom: a tenth of the way each frame.
+constexpr int kSettleFrames = 90;
 
 class GunTest : public ::testing::Test {
  protected:
@@ -313,7 +318,7 @@ TEST_F(GunTest, RocketLauncherFiresBothAtTheLastSoldierAndCountsRocketsFromThePr
   EXPECT_EQ(gun.AmmoPack, 3);
 }
 
-TEST_F(GunTest, RadialValuesSetTheZoomAndANegativeOneWidensTheViewAndLeavesZoom) {
+TEST_F(GunTest, TheDialNarrowsTheStepsViewAndAnUpwardDragWidensItAndLeavesZoom) {
   auto& hand = w.add_component<game::GunHanddle>(player);
   w.add_component<game::FPSInputController>(player);
   hand.FPScamera = cam.ref();
@@ -324,16 +329,81 @@ TEST_F(GunTest, RadialValuesSetTheZoomAndANegativeOneWidensTheViewAndLeavesZoom)
   engine::Camera& c = *cam.get_component<engine::Camera>();
   hand.Zoom();
   ASSERT_TRUE(game::Gun::Zooming);
+  ASSERT_FLOAT_EQ(gun.zoom_threshold, 25);  // zoom level 1
   w.send_message(gun.game_object(), "fov_radial_slider_value", 60.0f);
-  f.step();
-  EXPECT_FLOAT_EQ(c.field_of_view, 45 - 0.6f * gun.zoom_threshold);
+  f.step(kSettleFrames);
+  EXPECT_NEAR(c.field_of_view, 40 * (1 - 0.6f * 0.25f), 0.1f);  // the first step's 40, narrowed
   EXPECT_TRUE(gun.called);
   w.send_message(gun.game_object(), "fov_radial_slider_value", -20.0f);
   f.step();
-  EXPECT_FLOAT_EQ(c.field_of_view, 45 + 0.2f * gun.zoom_threshold);
   EXPECT_FALSE(game::Gun::Zooming);  // the gun's "zoom_pressed" reached the player's input bridge
-  f.step(60);
-  EXPECT_NEAR(c.field_of_view, 60, 0.5f);
+  f.step(kSettleFrames);
+  EXPECT_NEAR(c.field_of_view, 60, 0.1f);
+}
+
+// Each step of the list is its own view, for the rifle as for the sniper rifle; steps stop at the ends.
+class ZoomSteps : public GunTest, public ::testing::WithParamInterface<Kind> {};
+
+TEST_P(ZoomSteps, EveryStepShowsItsView) {
+  game::Gun& gun = make_gun(GetParam());
+  engine::Camera& c = *cam.get_component<engine::Camera>();
+  gun.Zoom();
+  for (auto [delta, fov] :
+       {std::pair{0, 40.f}, {1, 30.f}, {1, 20.f}, {1, 20.f}, {-1, 30.f}, {-1, 40.f}, {-1, 40.f}}) {
+    if (delta != 0) gun.ZoomDelta(delta);
+    f.step(kSettleFrames);
+    EXPECT_NEAR(c.field_of_view, fov, 0.1f) << "after a step of " << delta;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ZoomSteps, ::testing::Values(Kind::rifle, Kind::bolt));
+
+TEST_F(GunTest, TheSniperRifleShowsItsScopeWhileZoomed) {
+  engine::GameObject& scope = w.create_object("zoom_panel");
+  game::Gun& gun = make_gun(Kind::bolt);
+  gun.zoom_panel = scope.ref();
+  gun.Zoom();
+  f.step();
+  EXPECT_TRUE(scope.active_self());
+  gun.Zoom();
+  f.step();
+  EXPECT_FALSE(scope.active_self());
+}
+
+TEST_F(GunTest, ThePlusAndMinusButtonsStepTheViewInAndOutOfZoom) {
+  auto& hand = w.add_component<game::GunHanddle>(player);
+  hand.FPScamera = cam.ref();
+  game::Gun& gun = make_gun(Kind::rifle);
+  hand.Guns = {gun.game_object().ref()};
+  hand.SwitchGun(0);
+  auto button = [&](game::ZoomInOut::BtnType type) -> engine::Button& {
+    engine::GameObject& b = w.create_object(type == game::ZoomInOut::zoomIn ? "zoom_in" : "zoom_out");
+    auto& btn = w.add_component<engine::Button>(b);
+    auto& z = w.add_component<game::ZoomInOut>(b);
+    z.guiBtn = b.ref();
+    z.btnType = type;
+    return btn;
+  };
+  engine::Button& plus = button(game::ZoomInOut::zoomIn);
+  engine::Button& minus = button(game::ZoomInOut::zoomOut);
+  f.step();
+  engine::Camera& c = *cam.get_component<engine::Camera>();
+  // A click inside one frame, as a quick mouse click is.
+  auto press = [&](engine::Button& b) {
+    b.pointer_down();
+    b.pointer_up(true);
+    f.step(kSettleFrames);
+  };
+  press(plus);
+  EXPECT_TRUE(game::Gun::Zooming);
+  EXPECT_NEAR(c.field_of_view, 40, 0.1f);
+  press(plus);
+  EXPECT_NEAR(c.field_of_view, 30, 0.1f);
+  press(minus);
+  EXPECT_NEAR(c.field_of_view, 40, 0.1f);
+  press(minus);
+  EXPECT_FALSE(game::Gun::Zooming);
+  EXPECT_NEAR(c.field_of_view, 60, 0.1f);
 }
 
 TEST_F(GunTest, AReloadDueWhileZoomedLeavesZoomFirst) {
