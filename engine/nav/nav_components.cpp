@@ -7,6 +7,10 @@
 #include "engine/nav/scene_geometry.h"
 
 namespace engine {
+namespace {
+// Below this ground speed the crowd does not turn an agent (as NavCrowd's own threshold).
+constexpr float kTurningSpeed = 0.05f;
+}  // namespace
 
 // ---- NavMeshSurface ----
 
@@ -118,10 +122,15 @@ void NavMeshAgent::push_settings() {
 void NavMeshAgent::pull_pose() {
   Transform& t = transform();
   const vec3 p = live_.crowd->position(live_.id);
-  if (update_rotation)
+  const vec3 v = live_.crowd->velocity(live_.id);
+  if (update_rotation && v.x * v.x + v.z * v.z > kTurningSpeed * kTurningSpeed) {
     t.set_position_and_rotation(p, live_.crowd->rotation(live_.id));
-  else
-    t.set_position(p);
+    return;
+  }
+  // A standing agent keeps the facing game code gives it (a soldier turning to its target) and walks
+  // off from there.
+  if (update_rotation) live_.crowd->set_yaw(live_.id, t.euler_angles().y);
+  t.set_position(p);
 }
 
 bool NavMeshAgent::set_destination(vec3 destination) {

@@ -346,6 +346,10 @@ float NavCrowd::yaw(NavAgentId id) const {
   return impl_->get(id).yaw;
 }
 
+void NavCrowd::set_yaw(NavAgentId id, float degrees) {
+  impl_->get(id).yaw = wrap_degrees(degrees);
+}
+
 glm::quat NavCrowd::rotation(NavAgentId id) const {
   return glm::angleAxis(glm::radians(impl_->get(id).yaw), glm::vec3(0, 1, 0));
 }

@@ -90,6 +90,8 @@ class NavCrowd {
   glm::vec3 velocity(NavAgentId id) const;
   float yaw(NavAgentId id) const;           // degrees about +Y
   glm::quat rotation(NavAgentId id) const;  // the yaw as a rotation
+  // Turns the agent to face `degrees`; the crowd turns it again only while it moves.
+  void set_yaw(NavAgentId id, float degrees);
   std::uint64_t user(NavAgentId id) const;
 
   void update(float dt);

@@ -25,8 +25,8 @@
   X(explode_barrel_rocket) X(fade_in) X(fade_out) X(fov_radial_slider_value) X(game_is_ended) \
   X(golden_shot_stop_navmesh_agent) X(health_changes) X(hide_banner) X(hide_gun) X(hide_sniper) \
   X(hit_play_2) X(increase_speed) X(make_damage) X(make_game_end_mode) X(make_heli) X(make_hit_false) \
-  X(make_humvee) X(make_tutoral_true) X(move_to_next_point) X(my_spawn_id) X(now_move) \
-  X(open_store_panel_no) X(play_click_sound) X(play_fire_sound) X(play_generic_mission_fail) \
+  X(make_humvee) X(make_tutoral_true) X(move_firing_positions) X(move_to_next_point) X(my_spawn_id) \
+  X(now_move) X(open_store_panel_no) X(play_click_sound) X(play_fire_sound) X(play_generic_mission_fail) \
   X(play_golden_shot) X(play_head_shot) X(play_hit_2) X(play_hit_sound) X(play_kill_them_all) \
   X(play_mission_accomplish_sound) X(play_mission_accomplished) X(play_moving_sound) \
   X(play_player_killed_sound) X(play_request_air_strike) X(play_under_heavy_fire) X(play_wave_sound) \

@@ -8,9 +8,9 @@
 namespace game::pending {
 
 inline const std::initializer_list<std::string_view> types = {
-    "bird_movement_1", "curve_fadeout_image",  "enemy_movement1", "FB_Ads_Calling", "Fb_Banner",
-    "heli_controller", "heli_static_movement", "NimboAdsExample", "read_date",      "read_date_starter",
-    "Share",           "show_values",
+    "bird_movement_1",      "curve_fadeout_image", "FB_Ads_Calling", "Fb_Banner",         "heli_controller",
+    "heli_static_movement", "NimboAdsExample",     "read_date",      "read_date_starter", "Share",
+    "show_values",
 };
 
 inline const std::initializer_list<std::string_view> messages = {

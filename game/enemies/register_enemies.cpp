@@ -10,6 +10,7 @@
 #include "game/enemies/enemy_damage.h"
 #include "game/enemies/enemy_damage_manager.h"
 #include "game/enemies/enemy_effect_controller.h"
+#include "game/enemies/enemy_movement1.h"
 #include "game/enemies/enemy_movement2.h"
 #include "game/enemies/enemy_movement_tower.h"
 #include "game/enemies/enemy_movement_tower_island.h"
@@ -42,6 +43,7 @@ void register_enemies_types(engine::Registry& registry) {
   registry.add<position_distributor>("position_distributor");
   registry.add<dest_positions>("dest_positions");
   registry.add<target_properties>("target_properties");
+  registry.add<enemy_movement1>("enemy_movement1");
   registry.add<enemy_movement2>("enemy_movement2");
   registry.add<enemy_movement_wave>("enemy_movement_wave");
   registry.add<enemy_movement_tower>("enemy_movement_tower");

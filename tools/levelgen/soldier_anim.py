@@ -300,20 +300,22 @@ def cover_controller():
         go("ready", "walk", exit_time=1.0, duration=0.2),
         # firing points
         go("run", "crouch_fire", "crouch", "one_frame"),
-        go("run", "pillar_idle", "idle_pillar"),
+        # "idle_pillar" stays raised after a second pillar (it is lowered only when stepping out), so
+        # the wait there is entered only on arrival, with every running parameter down.
+        go("run", "pillar_idle", "idle_pillar", "!scared_run", "!after_fire_simple_run"),
         go("run", "pillar_fire", "start_fire_for_pillar", "one_frame"),
         go("run", "stand_aim", "!scared_run", "!after_fire_simple_run", "!after_pillar_run", duration=0.25),
         go("stand_aim", "crouch_fire", "crouch", "one_frame"),
-        go("stand_aim", "pillar_idle", "idle_pillar"),
+        go("stand_aim", "pillar_idle", "idle_pillar", "!scared_run", "!after_fire_simple_run"),
         go("stand_aim", "pillar_fire", "start_fire_for_pillar", "one_frame"),
         go("crouch_fire", "crouch_hold", exit_time=1.0, duration=0.1),
         go("crouch_hold", "crouch_fire", "crouch", "one_frame", exit_time=0.3),
         # stepping out from a pillar, firing there
-        go("pillar_idle", "run", "after_pillar_run"),
         go("pillar_fire", "pillar_aim", exit_time=1.0, duration=0.05),
         go("pillar_aim", "pillar_fire", "start_fire_for_pillar", "one_frame", exit_time=1.0, duration=0.05),
     ]
-    t += [go(s, "run", r) for s in ("crouch_hold", "pillar_aim", "stand_aim", "ready") for r in running]
+    leaving = ("pillar_idle", "crouch_hold", "pillar_aim", "stand_aim", "ready")
+    t += [go(s, "run", r) for s in leaving for r in running]
     t += [go("ready", "walk", exit_time=1.0)]
     return {"parameters": params, "states": states, "default_state": "walk", "transitions": t}
 
