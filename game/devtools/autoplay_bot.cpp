@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/app/app.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_system.h"
 #include "game/common/names.h"

@@ -1,9 +1,14 @@
 #pragma once
 // The developer bot behind --autoplay: it plays a mission through the player's own inputs (the start
 // button's key, MouseLook's aim targets, the fire and zoom buttons' keys) so a level runs headless.
-#include "engine/app/app.h"
+#include <string>
+
 #include "engine/core/component.h"
 #include "engine/data/type_registry.h"
+
+namespace engine {
+class App;
+}
 
 namespace game {
 

@@ -1,5 +1,7 @@
 #include "game/mission/mission_hooks.h"
 
+#include "engine/app/app.h"
+
 #include "game/mission/game_manager.h"
 
 namespace game {

@@ -1,6 +1,9 @@
 #pragma once
 // Command-line entry into a mission (--level, --weapon) and the mission's part of the run summary.
-#include "engine/app/app.h"
+namespace engine {
+class App;
+struct RunSummary;
+}  // namespace engine
 
 namespace game {
 
