@@ -11,6 +11,7 @@
 #include "game/player/gun.h"
 #include "game/player/gun_handdle.h"
 #include "game/register_game_types.h"
+#include "tests/game/player/gun_rig.h"
 #include "tests/support/world_fixture.h"
 
 namespace {
@@ -43,13 +44,10 @@ class ClipIndicator : public ::testing::TestWithParam<ClipCase> {
     w.prefs().set_int("weapon_sel_1", c.weapon);
     w.prefs().set_int("weapon_" + std::to_string(c.weapon) + "_clipsize", c.clip_level);
     w.prefs().set_int("rocket_count", 0);  // the launcher's one rocket, no reload
-    engine::GameObject* player = w.instantiate_template("player", {0, 30, 0}, engine::quat(1, 0, 0, 0));
-    if (!player) throw std::runtime_error("no gunship template");
-    f.step(2);
-    hand = player->get_component<game::GunHanddle>();
+    hand = &game_test::gunship(w, [this](int n) { f.step(n); }, {0, 30, 0});
     indicator = w.find_object_of_type<game::clip_size_manager>();
-    game::Gun* gun = hand ? hand->CurrentGun() : nullptr;
-    if (!gun || !indicator) throw std::runtime_error("the gunship has no gun or clip indicator");
+    if (!indicator) throw std::runtime_error("the gunship has no clip indicator");
+    game::Gun* gun = hand->CurrentGun();
     return *gun;
   }
 

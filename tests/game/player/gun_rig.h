@@ -1,12 +1,15 @@
 #pragma once
 // A bare gun for tests and benchmarks: an object tagged "gun" with its own clip player, aiming through
 // the given camera and firing copies of a bullet template.
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/anim/animation_components.h"
 #include "engine/core/world.h"
 #include "game/player/gun.h"
+#include "game/player/gun_handdle.h"
 #include "game/player/player_bullet_mover.h"
 
 namespace game_test {
@@ -38,6 +41,16 @@ inline game::Gun& add_gun(engine::World& w, engine::Transform& parent, engine::G
   gun.player_bullet = bullet->ref();
   gun.ZoomFOVLists = {40, 30, 20};
   return gun;
+}
+
+// The gunship from its template at `at`, two frames on: its gun hand has picked and started its gun.
+inline game::GunHanddle& gunship(engine::World& w, const std::function<void(int)>& step, engine::vec3 at) {
+  engine::GameObject* player = w.instantiate_template("player", at, engine::quat(1, 0, 0, 0));
+  if (!player) throw std::runtime_error("no gunship template");
+  step(2);
+  auto* hand = player->get_component<game::GunHanddle>();
+  if (!hand || !hand->CurrentGun()) throw std::runtime_error("the gunship holds no current gun");
+  return *hand;
 }
 
 }  // namespace game_test

@@ -15,6 +15,7 @@
 #include "game/player/gun_handdle.h"
 #include "game/player/mouse_look.h"
 #include "game/register_game_types.h"
+#include "tests/game/player/gun_rig.h"
 #include "tests/support/world_fixture.h"
 
 namespace {
@@ -29,13 +30,9 @@ class SoldierAim : public ::testing::TestWithParam<std::string> {
   SoldierAim() {
     f.install_systems();
     game::GameManager::level_no = 3;
-    engine::GameObject* player = w.instantiate_template("player", {0, 16, 0}, engine::quat(1, 0, 0, 0));
-    if (!player) throw std::runtime_error("no gunship template");
-    f.step(2);
+    gun = game_test::gunship(w, [this](int n) { f.step(n); }, {0, 16, 0}).CurrentGun();
     look = w.find_object_of_type<game::MouseLook>();
-    auto* hand = player->get_component<game::GunHanddle>();
-    gun = hand ? hand->CurrentGun() : nullptr;
-    if (!look || !gun) throw std::runtime_error("the gunship has no look or gun");
+    if (!look) throw std::runtime_error("the gunship has no look");
     // A first touch (on the right half, so it does not aim) ends the idle look: the view then holds
     // the angles it is given.
     f.touch_down(9, {700, 710});
