@@ -1,5 +1,6 @@
 #include "game/game_hooks.h"
 
+#include "engine/app/app.h"
 #include "game/common/names_check.h"
 #include "game/devtools/autoplay_bot.h"
 #include "game/menus/menu_hooks.h"

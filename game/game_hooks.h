@@ -1,6 +1,8 @@
 #pragma once
 // How the game plugs into the program: its types, its first scene, its flags and its summary.
-#include "engine/app/app.h"
+namespace engine {
+struct GameHooks;
+}
 
 namespace game {
 

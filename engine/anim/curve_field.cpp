@@ -1,7 +1,10 @@
 #include "engine/anim/curve_field.h"
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+
+#include "engine/data/field_codec.h"
 
 namespace engine::curve_field_detail {
 namespace {
@@ -59,3 +62,19 @@ nlohmann::json write(const AnimationCurve& curve) {
 }
 
 }  // namespace engine::curve_field_detail
+
+namespace engine {
+
+template <>
+struct Codec<AnimationCurve> {
+  static constexpr bool has_refs = false;
+  static void read(const nlohmann::json& j, AnimationCurve* out, LoadContext& c) {
+    curve_field_detail::read(j, out, c);
+  }
+  static nlohmann::json write(const AnimationCurve& v, const SaveContext&) {
+    return curve_field_detail::write(v);
+  }
+};
+template const FieldCodec& field_codec<AnimationCurve>();
+
+}  // namespace engine

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/math.h"
-#include "engine/data/field_codec.h"
+#include "engine/data/field_list.h"
 
 namespace engine {
 

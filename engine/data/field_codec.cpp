@@ -4,6 +4,20 @@
 
 namespace engine {
 
+#define SKY_FIELD_CODEC(T) template const FieldCodec& field_codec<T>();
+SKY_FIELD_SCALARS(SKY_FIELD_CODEC)
+#undef SKY_FIELD_CODEC
+
+void FieldAccessorBase::read(const nlohmann::json& j, void* owner, LoadContext& c) const {
+  codec_->read_within(j, owner ? member(owner) : nullptr, c, min_, max_);
+}
+
+nlohmann::json FieldAccessorBase::write(const void* owner, const SaveContext& c) const {
+  nlohmann::json out;
+  codec_->write(member(const_cast<void*>(owner)), c, out);
+  return out;
+}
+
 void read_fields(const nlohmann::json& j, const std::vector<std::unique_ptr<FieldAccessorBase>>& fields,
                  void* owner, LoadContext& c, const char* what, std::initializer_list<const char*> reserved) {
   for (const auto& [key, value] : j.items()) {
@@ -21,6 +35,53 @@ void read_fields(const nlohmann::json& j, const std::vector<std::unique_ptr<Fiel
 }
 
 namespace codec_detail {
+
+bool read_struct(const nlohmann::json& j, const Fields& fields, void* out, LoadContext& c) {
+  const int before = c.error_count();
+  if (!expect(j, j.is_object(), "an object", c)) return false;
+  read_fields(j, fields, out, c, "field");
+  return c.error_count() == before;
+}
+
+void write_struct(const Fields& fields, const void* v, const SaveContext& c, nlohmann::json& out) {
+  out = nlohmann::json::object();
+  for (const auto& f : fields) out[f->name()] = f->write(v, c);
+}
+
+bool read_array(const nlohmann::json& j, void* out, LoadContext& c, const FieldCodec& element,
+                const ArrayOps& ops) {
+  const int before = c.error_count();
+  if (!expect(j, j.is_array(), "an array", c)) return false;
+  if (out) ops.assign(out, j.size());
+  for (size_t i = 0; i < j.size(); ++i) {
+    auto s = c.index(i);
+    element.read(j[i], out ? ops.at(out, i) : nullptr, c);
+  }
+  return c.error_count() == before;
+}
+
+void write_array(const void* v, const SaveContext& c, nlohmann::json& out, const FieldCodec& element,
+                 const ArrayOps& ops) {
+  out = nlohmann::json::array();
+  void* vec = const_cast<void*>(v);
+  for (size_t i = 0, n = ops.size(v); i < n; ++i) element.write(ops.at(vec, i), c, out.emplace_back());
+}
+
+size_t read_word(const nlohmann::json& j, std::span<const char* const> words, LoadContext& c) {
+  if (j.is_string()) {
+    const std::string s = j.get<std::string>();
+    for (size_t i = 0; i < words.size(); ++i)
+      if (s == words[i]) return i;
+  }
+  std::string expected = "one of";
+  for (const char* word : words) expected += std::string(" \"") + word + "\"";
+  c.error("expected " + expected + ", got " + describe_json(j));
+  return words.size();
+}
+
+void write_word(const char* word, nlohmann::json& out) {
+  out = word;
+}
 
 bool expect(const nlohmann::json& j, bool ok, const char* expected, LoadContext& c) {
   if (!ok) c.error(std::string("expected ") + expected + ", got " + describe_json(j));

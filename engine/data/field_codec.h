@@ -1,16 +1,10 @@
 #pragma once
-// How each kind of scene-settable field is read from JSON, written back, and how the object
-// references inside it are visited (for remapping when a hierarchy is copied).
-//
-//   scalars: bool, int32_t, float, double, std::string; enums as integers
-//   glm::vec2/vec3/vec4 as arrays; glm::quat as Euler degrees [x, y, z]
-//   ObjectRef: {"ref": "id"}, {"template": "name"} or null
-//   ComponentRef<T>: {"ref": "id"} (optionally "component": "Type")
-//   std::vector<T> of any of these; structs that declare `static void describe(StructInfo<S>&)`
+// The JSON side of fields: how each kind of scene-settable value is read from JSON, written back, and
+// how the object references inside it are visited. Included by the loader and by the .cpp files that
+// make a type's codec (see engine/data/field_list.h); describe() bodies need only field_list.h.
 #include <cmath>
 #include <concepts>
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -20,110 +14,13 @@
 #include "engine/core/component_ref.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "engine/data/field_list.h"
 #include "engine/data/load_context.h"
 
 namespace engine {
 
-using RefVisitor = std::function<void(ObjectRef&)>;
-
 template <class T, class = void>
 struct Codec;  // no codec: a field of this type cannot be registered
-
-class FieldAccessorBase {
- public:
-  explicit FieldAccessorBase(std::string name) : name_(std::move(name)) {}
-  virtual ~FieldAccessorBase() = default;
-  const std::string& name() const { return name_; }
-  // owner == nullptr validates only.
-  virtual void read(const nlohmann::json& j, void* owner, LoadContext& c) const = 0;
-  virtual nlohmann::json write(const void* owner, const SaveContext& c) const = 0;
-  virtual void visit_refs(void* owner, const RefVisitor& v) const = 0;
-  virtual bool has_refs() const = 0;
-
-  // The range a number field accepts (both ends included); other fields ignore it.
-  void set_limits(double min, double max) {
-    min_ = min;
-    max_ = max;
-  }
-  double min() const { return min_; }
-  double max() const { return max_; }
-
- private:
-  std::string name_;
-  double min_ = -std::numeric_limits<double>::infinity();
-  double max_ = std::numeric_limits<double>::infinity();
-};
-
-namespace codec_detail {
-std::string number_text(double v);
-}
-
-template <class Owner, class M>
-class MemberField final : public FieldAccessorBase {
- public:
-  MemberField(std::string name, M Owner::*member) : FieldAccessorBase(std::move(name)), member_(member) {}
-  void read(const nlohmann::json& j, void* owner, LoadContext& c) const override {
-    if constexpr (std::is_arithmetic_v<M> && !std::is_same_v<M, bool>) {
-      // Read even when only validating, so the value can be held against the field's limits.
-      const int before = c.error_count();
-      M value{};
-      Codec<M>::read(j, &value, c);
-      if (c.error_count() != before) return;
-      if (double(value) < min() || double(value) > max()) {
-        c.error("expected a number from " + codec_detail::number_text(min()) + " to " +
-                codec_detail::number_text(max()) + ", got " + describe_json(j));
-        return;
-      }
-      if (owner) static_cast<Owner*>(owner)->*member_ = value;
-    } else {
-      Codec<M>::read(j, owner ? &(static_cast<Owner*>(owner)->*member_) : nullptr, c);
-    }
-  }
-  nlohmann::json write(const void* owner, const SaveContext& c) const override {
-    return Codec<M>::write(static_cast<const Owner*>(owner)->*member_, c);
-  }
-  void visit_refs(void* owner, const RefVisitor& v) const override {
-    if constexpr (Codec<M>::has_refs) Codec<M>::visit(static_cast<Owner*>(owner)->*member_, v);
-  }
-  bool has_refs() const override { return Codec<M>::has_refs; }
-
- private:
-  M Owner::*member_;
-};
-
-// An ordered list of named fields of one C++ type.
-template <class Owner>
-class FieldList {
- public:
-  template <class M>
-  FieldList& field(std::string name, M Owner::*member) {
-    fields_.push_back(std::make_unique<MemberField<Owner, M>>(std::move(name), member));
-    return *this;
-  }
-  // Bounds an already declared number field, e.g. limit("mass", 0, 1e6): data outside is refused.
-  FieldList& limit(std::string_view name, double min, double max) {
-    for (auto& f : fields_)
-      if (f->name() == name) f->set_limits(min, max);
-    return *this;
-  }
-  const std::vector<std::unique_ptr<FieldAccessorBase>>& fields() const { return fields_; }
-  const FieldAccessorBase* find_field(std::string_view name) const {
-    for (const auto& f : fields_)
-      if (f->name() == name) return f.get();
-    return nullptr;
-  }
-
- protected:
-  std::vector<std::unique_ptr<FieldAccessorBase>> fields_;
-};
-
-template <class S>
-class StructInfo : public FieldList<S> {};
-
-template <class S>
-concept DescribedStruct = requires(StructInfo<S>& s) {
-  S::describe(s);
-};
 
 // Reads the keys of a JSON object into the named fields of `list`, reporting unknown keys.
 void read_fields(const nlohmann::json& j, const std::vector<std::unique_ptr<FieldAccessorBase>>& fields,
@@ -213,21 +110,6 @@ struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static nlohmann::json write(T v, const SaveContext&) { return v; }
 };
 
-template <class T>
-struct Codec<T, std::enable_if_t<std::is_enum_v<T>>> {
-  static constexpr bool has_refs = false;
-  static void read(const nlohmann::json& j, T* out, LoadContext& c) {
-    using U = std::underlying_type_t<T>;
-    if (!codec_detail::expect(j, j.is_number_integer(), "an integer", c)) return;
-    if (!codec_detail::fits<U>(j)) {
-      c.error("expected " + codec_detail::range_text<U>() + ", got " + describe_json(j));
-      return;
-    }
-    if (out) *out = T(j.get<U>());
-  }
-  static nlohmann::json write(T v, const SaveContext&) { return std::underlying_type_t<T>(v); }
-};
-
 template <>
 struct Codec<std::string> {
   static constexpr bool has_refs = false;
@@ -282,71 +164,87 @@ struct Codec<ObjectRef> {
   static void visit(ObjectRef& r, const RefVisitor& v) { v(r); }
 };
 
+// The kinds whose codecs field_list.h builds (enums, component references, vectors, described structs)
+// are used through those, so there is one reading of each.
 template <class T>
-struct Codec<ComponentRef<T>> {
-  static constexpr bool has_refs = true;
-  static void read(const nlohmann::json& j, ComponentRef<T>* out, LoadContext& c) {
-    codec_detail::read_ref(j, out ? &out->object_ref() : nullptr, c, "component");
-  }
-  static nlohmann::json write(const ComponentRef<T>& r, const SaveContext& c) {
-    return codec_detail::write_ref(r.object(), c);
-  }
-  static void visit(ComponentRef<T>& r, const RefVisitor& v) { v(r.object_ref()); }
-};
-
-template <class T>
-struct Codec<std::vector<T>> {
-  static constexpr bool has_refs = Codec<T>::has_refs;
-  static void read(const nlohmann::json& j, std::vector<T>* out, LoadContext& c) {
-    if (!codec_detail::expect(j, j.is_array(), "an array", c)) return;
-    // Sized up front so references recorded for later resolution keep pointing at live elements.
-    if (out) out->assign(j.size(), T{});
-    for (size_t i = 0; i < j.size(); ++i) {
-      auto s = c.index(i);
-      if constexpr (std::is_same_v<T, bool>) {
-        bool b = false;
-        Codec<bool>::read(j[i], out ? &b : nullptr, c);
-        if (out) (*out)[i] = b;
-      } else {
-        Codec<T>::read(j[i], out ? &(*out)[i] : nullptr, c);
-      }
-    }
-  }
-  static nlohmann::json write(const std::vector<T>& v, const SaveContext& c) {
-    auto a = nlohmann::json::array();
-    for (const auto& e : v) a.push_back(Codec<T>::write(e, c));
-    return a;
-  }
-  static void visit(std::vector<T>& v, const RefVisitor& f) {
-    if constexpr (has_refs)
-      for (auto& e : v) Codec<T>::visit(e, f);
-  }
-};
-
-template <DescribedStruct S>
-struct Codec<S> {
-  static const StructInfo<S>& info() {
-    static const StructInfo<S> i = [] {
-      StructInfo<S> s;
-      S::describe(s);
-      return s;
-    }();
-    return i;
-  }
-  static constexpr bool has_refs = true;  // checked per field at run time
-  static void read(const nlohmann::json& j, S* out, LoadContext& c) {
-    if (!codec_detail::expect(j, j.is_object(), "an object", c)) return;
-    read_fields(j, info().fields(), out, c, "field");
-  }
-  static nlohmann::json write(const S& v, const SaveContext& c) {
-    auto o = nlohmann::json::object();
-    for (const auto& f : info().fields()) o[f->name()] = f->write(&v, c);
+struct ErasedCodec {
+  static void read(const nlohmann::json& j, T* out, LoadContext& c) { codec_of<T>().read(j, out, c); }
+  static nlohmann::json write(const T& v, const SaveContext& c) {
+    nlohmann::json o;
+    codec_of<T>().write(&v, c, o);
     return o;
   }
-  static void visit(S& v, const RefVisitor& f) {
-    for (const auto& fi : info().fields())
-      if (fi->has_refs()) fi->visit_refs(&v, f);
+  static void visit(T& v, const RefVisitor& f) { codec_of<T>().visit(&v, f); }
+};
+template <class T>
+struct Codec<T, std::enable_if_t<std::is_enum_v<T>>> : ErasedCodec<T> {};
+template <class T>
+struct Codec<ComponentRef<T>> : ErasedCodec<ComponentRef<T>> {};
+template <class T>
+struct Codec<std::vector<T>> : ErasedCodec<std::vector<T>> {};
+template <DescribedStruct S>
+struct Codec<S> : ErasedCodec<S> {};
+
+// A vector<bool> has no addressable elements, so it has a codec of its own.
+template <>
+struct Codec<std::vector<bool>> {
+  static constexpr bool has_refs = false;
+  static void read(const nlohmann::json& j, std::vector<bool>* out, LoadContext& c) {
+    if (!codec_detail::expect(j, j.is_array(), "an array", c)) return;
+    if (out) out->assign(j.size(), false);
+    for (size_t i = 0; i < j.size(); ++i) {
+      auto s = c.index(i);
+      bool b = false;
+      Codec<bool>::read(j[i], out ? &b : nullptr, c);
+      if (out) (*out)[i] = b;
+    }
+  }
+  static nlohmann::json write(const std::vector<bool>& v, const SaveContext&) {
+    auto a = nlohmann::json::array();
+    for (bool e : v) a.push_back(e);
+    return a;
   }
 };
+
+// A FieldCodec made of Codec<T>; numbers are read whole before they are held against a field's range.
+template <class T>
+class CodecAdapter final : public FieldCodec {
+ public:
+  bool read(const nlohmann::json& j, void* out, LoadContext& c) const override {
+    const int before = c.error_count();
+    Codec<T>::read(j, static_cast<T*>(out), c);
+    return c.error_count() == before;
+  }
+  bool read_within(const nlohmann::json& j, void* out, LoadContext& c, double min,
+                   double max) const override {
+    if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+      // Read even when only validating, so the value can be held against the range.
+      T value{};
+      if (!read(j, &value, c)) return false;
+      if (double(value) < min || double(value) > max) {
+        c.error("expected a number from " + codec_detail::number_text(min) + " to " +
+                codec_detail::number_text(max) + ", got " + describe_json(j));
+        return false;
+      }
+      if (out) *static_cast<T*>(out) = value;
+      return true;
+    } else {
+      return read(j, out, c);
+    }
+  }
+  void write(const void* v, const SaveContext& c, nlohmann::json& out) const override {
+    out = Codec<T>::write(*static_cast<const T*>(v), c);
+  }
+  bool has_refs() const override { return Codec<T>::has_refs; }
+  void visit(void* v, const RefVisitor& f) const override {
+    if constexpr (Codec<T>::has_refs) Codec<T>::visit(*static_cast<T*>(v), f);
+  }
+};
+
+template <class T>
+const FieldCodec& field_codec() {
+  static const CodecAdapter<T> c;
+  return c;
+}
 
 }  // namespace engine

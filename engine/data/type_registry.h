@@ -19,7 +19,7 @@
 #include "engine/core/component.h"
 #include "engine/core/contact.h"
 #include "engine/core/value.h"
-#include "engine/data/field_codec.h"
+#include "engine/data/field_list.h"
 
 namespace engine {
 

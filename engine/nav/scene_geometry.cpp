@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/data/load_context.h"
 #include "engine/data/type_registry.h"
 #include "engine/render/primitives.h"
 

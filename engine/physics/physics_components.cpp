@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/data/load_context.h"
 #include "engine/data/type_registry.h"
 #include "engine/render/primitives.h"
 

@@ -3,6 +3,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/data/load_context.h"
 #include "engine/data/type_registry.h"
 #include "engine/physics/physics_components.h"
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/data/field_codec.h"
 
 namespace engine {
 
@@ -208,6 +209,31 @@ void register_render_types(Registry& registry) {
 }
 
 // ---- codecs ----
+
+template <>
+struct Codec<PrimitiveMesh> {
+  static constexpr bool has_refs = false;
+  static void read(const nlohmann::json& j, PrimitiveMesh* out, LoadContext& c);
+  static nlohmann::json write(PrimitiveMesh v, const SaveContext&) { return std::string(primitive_name(v)); }
+};
+
+template <>
+struct Codec<CameraClear> {
+  static constexpr bool has_refs = false;
+  static void read(const nlohmann::json& j, CameraClear* out, LoadContext& c);
+  static nlohmann::json write(CameraClear v, const SaveContext&) { return std::string(clear_flags_name(v)); }
+};
+
+template <>
+struct Codec<MaterialParams> {
+  static constexpr bool has_refs = false;
+  static void read(const nlohmann::json& j, MaterialParams* out, LoadContext& c);
+  static nlohmann::json write(const MaterialParams& v, const SaveContext&);
+};
+
+template const FieldCodec& field_codec<PrimitiveMesh>();
+template const FieldCodec& field_codec<CameraClear>();
+template const FieldCodec& field_codec<MaterialParams>();
 
 void Codec<PrimitiveMesh>::read(const nlohmann::json& j, PrimitiveMesh* out, LoadContext& c) {
   const auto kind = j.is_string() ? primitive_from_name(j.get<std::string>()) : std::nullopt;

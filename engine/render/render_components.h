@@ -12,7 +12,6 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/data/field_codec.h"
 #include "engine/data/type_registry.h"
 #include "engine/render/frame_desc.h"
 #include "engine/render/primitives.h"
@@ -127,27 +126,14 @@ class Light : public Component {
 
 void register_render_types(Registry& registry);
 
-// ---- scene-data spellings of the enums above ----
+// ---- scene-data spellings of the enums above and of material parameters: render_components.cpp ----
 
 template <>
-struct Codec<PrimitiveMesh> {
-  static constexpr bool has_refs = false;
-  static void read(const nlohmann::json& j, PrimitiveMesh* out, LoadContext& c);
-  static nlohmann::json write(PrimitiveMesh v, const SaveContext&) { return std::string(primitive_name(v)); }
-};
-
+inline constexpr bool custom_codec<PrimitiveMesh> = true;
 template <>
-struct Codec<CameraClear> {
-  static constexpr bool has_refs = false;
-  static void read(const nlohmann::json& j, CameraClear* out, LoadContext& c);
-  static nlohmann::json write(CameraClear v, const SaveContext&) { return std::string(clear_flags_name(v)); }
-};
-
-template <>
-struct Codec<MaterialParams> {
-  static constexpr bool has_refs = false;
-  static void read(const nlohmann::json& j, MaterialParams* out, LoadContext& c);
-  static nlohmann::json write(const MaterialParams& v, const SaveContext&);
-};
+inline constexpr bool custom_codec<CameraClear> = true;
+extern template const FieldCodec& field_codec<PrimitiveMesh>();
+extern template const FieldCodec& field_codec<CameraClear>();
+extern template const FieldCodec& field_codec<MaterialParams>();
 
 }  // namespace engine

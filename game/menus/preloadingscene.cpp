@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
 #include "game/common/menu_ui.h"

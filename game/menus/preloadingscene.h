@@ -6,8 +6,11 @@
 #include <string>
 
 #include "engine/core/component.h"
-#include "engine/core/scene_manager.h"
 #include "engine/data/type_registry.h"
+
+namespace engine {
+class AsyncSceneLoad;
+}
 
 namespace game {
 

@@ -1,10 +1,30 @@
 #include "game/mission/env_start_meta.h"
 
 #include "engine/core/world.h"
+#include "engine/data/field_codec.h"
 #include "game/common/names.h"
 #include "game/common/ui_access.h"
 #include "game/mission/array_start_pos.h"
 #include "game/mission/game_manager.h"
+
+namespace engine {
+template <>
+struct Codec<game::sky_material> {
+  static constexpr bool has_refs = false;
+  static void read(const nlohmann::json& j, game::sky_material* out, LoadContext& c) {
+    if (j.is_null()) {
+      if (out) out->set = false;
+      return;
+    }
+    Codec<SkySettings>::read(j, out ? &out->sky : nullptr, c);
+    if (out) out->set = true;
+  }
+  static nlohmann::json write(const game::sky_material& v, const SaveContext& c) {
+    return v.set ? Codec<SkySettings>::write(v.sky, c) : nlohmann::json(nullptr);
+  }
+};
+template const FieldCodec& field_codec<game::sky_material>();
+}  // namespace engine
 
 namespace game {
 

@@ -49,19 +49,5 @@ class env_start_meta : public engine::Component {
 }  // namespace game
 
 namespace engine {
-template <>
-struct Codec<game::sky_material> {
-  static constexpr bool has_refs = false;
-  static void read(const nlohmann::json& j, game::sky_material* out, LoadContext& c) {
-    if (j.is_null()) {
-      if (out) out->set = false;
-      return;
-    }
-    Codec<SkySettings>::read(j, out ? &out->sky : nullptr, c);
-    if (out) out->set = true;
-  }
-  static nlohmann::json write(const game::sky_material& v, const SaveContext& c) {
-    return v.set ? Codec<SkySettings>::write(v.sky, c) : nlohmann::json(nullptr);
-  }
-};
+extern template const FieldCodec& field_codec<game::sky_material>();  // in env_start_meta.cpp
 }  // namespace engine

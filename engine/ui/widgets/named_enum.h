@@ -1,12 +1,12 @@
 #pragma once
 // Enumerations that scene data spells as words ("middle_center", "radial360"). A misspelt word is a
-// data error that lists the accepted words.
+// data error that lists the accepted words (engine/data/field_list.h reads any enum with EnumWords).
 #include <array>
 #include <string>
 #include <string_view>
 #include <utility>
 
-#include "engine/data/field_codec.h"
+#include "engine/data/field_list.h"
 
 namespace engine {
 
@@ -24,9 +24,6 @@ enum class TextAnchor {
 enum class FillMethod { none, horizontal, vertical, radial360 };
 enum class SliderDirection { left_to_right, right_to_left, bottom_to_top, top_to_bottom };
 enum class ScrollMovement { unrestricted, elastic, clamped };
-
-template <class E>
-struct EnumWords;
 
 template <>
 struct EnumWords<TextAnchor> {
@@ -68,37 +65,5 @@ struct EnumWords<ScrollMovement> {
       {ScrollMovement::clamped, "clamped"},
   }};
 };
-
-template <class E>
-struct WordEnumCodec {
-  static constexpr bool has_refs = false;
-  static void read(const nlohmann::json& j, E* out, LoadContext& c) {
-    if (j.is_string()) {
-      const std::string s = j.get<std::string>();
-      for (const auto& [value, word] : EnumWords<E>::words)
-        if (s == word) {
-          if (out) *out = value;
-          return;
-        }
-    }
-    std::string expected = "one of";
-    for (const auto& [value, word] : EnumWords<E>::words) expected += std::string(" \"") + word + "\"";
-    c.error("expected " + expected + ", got " + describe_json(j));
-  }
-  static nlohmann::json write(E v, const SaveContext&) {
-    for (const auto& [value, word] : EnumWords<E>::words)
-      if (value == v) return word;
-    return EnumWords<E>::words[0].second;
-  }
-};
-
-template <>
-struct Codec<TextAnchor> : WordEnumCodec<TextAnchor> {};
-template <>
-struct Codec<FillMethod> : WordEnumCodec<FillMethod> {};
-template <>
-struct Codec<SliderDirection> : WordEnumCodec<SliderDirection> {};
-template <>
-struct Codec<ScrollMovement> : WordEnumCodec<ScrollMovement> {};
 
 }  // namespace engine

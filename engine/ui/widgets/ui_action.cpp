@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/data/field_codec.h"
 
 namespace engine {
 
@@ -21,6 +22,15 @@ void run_actions(const Component& widget, const std::vector<ButtonAction>& actio
     widget.world().send_message(*target, a.call, override_arg ? *override_arg : a.argument);
   }
 }
+
+template <>
+struct Codec<ButtonAction> {
+  static constexpr bool has_refs = true;
+  static void read(const nlohmann::json& j, ButtonAction* out, LoadContext& c);
+  static nlohmann::json write(const ButtonAction& a, const SaveContext& c);
+  static void visit(ButtonAction& a, const RefVisitor& v) { v(a.target); }
+};
+template const FieldCodec& field_codec<ButtonAction>();
 
 namespace {
 constexpr const char* kArgKeys[] = {"int", "float", "string", "bool"};

@@ -7,7 +7,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/value.h"
-#include "engine/data/field_codec.h"
+#include "engine/data/field_list.h"
 
 namespace engine {
 
@@ -24,12 +24,6 @@ struct ButtonAction {
 void run_actions(const Component& widget, const std::vector<ButtonAction>& actions,
                  const Value* override_arg = nullptr);
 
-template <>
-struct Codec<ButtonAction> {
-  static constexpr bool has_refs = true;
-  static void read(const nlohmann::json& j, ButtonAction* out, LoadContext& c);
-  static nlohmann::json write(const ButtonAction& a, const SaveContext& c);
-  static void visit(ButtonAction& a, const RefVisitor& v) { v(a.target); }
-};
+extern template const FieldCodec& field_codec<ButtonAction>();  // in ui_action.cpp
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 
 #include "engine/app/app.h"
 #include "engine/core/log.h"
+#include "engine/data/load_context.h"
 #include "engine/data/scene_loader.h"
 #include "engine/render/image.h"
 #include "engine/render/render_components.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/data/load_context.h"
 #include "engine/data/scene_loader.h"
 #include "tests/support/world_fixture.h"
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/core/game_object.h"
+#include "engine/data/load_context.h"
 #include "engine/nav/nav_components.h"
 #include "engine/nav/nav_system.h"
 #include "engine/nav/scene_geometry.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/data/load_context.h"
 #include "tests/engine/physics/physics_scene.h"
 
 namespace physics_test {
