@@ -14,7 +14,7 @@
   X(enemy_movement_tower) X(FB_Ads_Calling) X(Fb_Banner) X(Gun) X(heli_controller) \
   X(heli_static_movement) X(InGameGUI) X(Light) X(MeshCollider) X(MeshRenderer) X(MouseLook) \
   X(NimboAdsExample) X(Parachute) X(player_damage_controller) X(read_date) X(read_date_starter) \
-  X(rotate) X(Share) X(show_values)
+  X(rotate) X(Share) X(show_values) X(store_item_controller)
 
 // Messages: operations sent by send_message (and upwards/broadcast), invoked, or called by name.
 #define SKY_GAME_MESSAGES(X) \
@@ -38,6 +38,10 @@
   X(show_explosion) X(show_nimbo_ad_dev) X(show_total_coins) X(start_action) X(start_ad) \
   X(start_backing) X(start_firing) X(start_killing_player) X(start_loading) X(start_loading_loaded) \
   X(start_moving) X(start_shooting) X(stop_movement) X(switch_gun) X(true_bool) X(update_rocket) \
+  X(barrel_shot_sound) X(building_blast_sound) X(calculate_variable_values) X(die_with_air_strike) \
+  X(die_with_barrel_explosion) \
+  X(die_with_building) X(enable_para_objs) X(make_kinematics) X(make_runable) X(play_blast_shot) \
+  X(play_request_air_support) X(ThrowingGrenade) \
   X(update_soldier_killed) X(use_medic_kit) X(zoom_move_tut) X(zoom_pressed) X(Zoom_tut)
 
 // Tags searched for, compared, sent to or set.
@@ -58,15 +62,17 @@
 #define SKY_GAME_PREF_KEYS(X) \
   X(air_strike_count, false, false, true) X(consent_taken_or_not, true, true, true) \
   X(current_weapon, false, true, false) X(fake_loading_time_factor, true, false, true) \
-  X(fps_text, true, true, true) X(grenade_count, true, false, true) \
+  X(fps_text, true, true, true) X(grenade_count, true, true, true) \
   X(language_selected, true, true, false) X(level_fail_first_time_tut, true, false, false) \
   X(levels_unlocked, true, false, true) X(like_game, false, true, false) \
-  X(medic_pack_count, false, false, true) X(mover_speed, true, true, false) \
+  X(medic_pack_count, true, true, true) X(mover_speed, true, true, false) \
   X(music_value, true, true, true) X(my_custom_level_fail_tut_purchase, false, true, false) \
   X(Playing_first_time, true, false, false) X(rand_idle, false, true, false) \
   X(rand_reaction, false, true, false) X(rand_running, false, true, false) \
   X(rate_us_pressed, true, true, true) X(rocket_count, true, true, true) X(run, true, true, false) \
   X(saved_missiles, true, false, true) X(sensitivity_value, true, true, true) \
+  X(shield_count, true, true, false) X(stars_value1, true, false, false) X(stars_value2, true, false, false) \
+  X(stars_value3, true, false, false) \
   X(sound_value, true, true, true) X(total_coins, true, true, true) \
   X(tut, true, false, false) X(video_watched, false, false, true) X(weapon_sel_1, true, true, true) \
   X(which_country, true, false, true) X(yes_no_rate_us, false, true, true)

@@ -10,19 +10,13 @@ namespace game::pending {
 inline const std::initializer_list<std::string_view> types = {
     "bird_movement_1",      "curve_fadeout_image", "FB_Ads_Calling", "Fb_Banner",         "heli_controller",
     "heli_static_movement", "NimboAdsExample",     "read_date",      "read_date_starter", "Share",
-    "show_values",
 };
 
 inline const std::initializer_list<std::string_view> messages = {
-    "bombard_enemies",
-    "consume_grenade",
-    "consume_rocket",
     "custom_start",
     "DuckBehavior",
     "enemy_dead_with_assult",
     "enemy_dead_with_sniper",
-    "explode_barrel",
-    "explode_barrel_rocket",
     "fade_in",
     "fade_out",
     "hide_banner",
@@ -30,15 +24,10 @@ inline const std::initializer_list<std::string_view> messages = {
     "increase_speed",
     "make_tutoral_true",
     "move_to_next_point",
-    "open_store_panel_no",
-    "respwan_player",
-    "rocket_hit",
     "screen_change",
-    "set_prev_panel",
     "set_spawn_id",
     "shoot_with_rpg",
     "shoot_with_sniper",
-    "show",
     "show_banner",
     "show_nimbo_ad_dev",
     "start_ad",
@@ -63,6 +52,9 @@ inline const std::initializer_list<std::string_view> tags = {
 inline const std::initializer_list<std::string_view> pref_keys = {
     "level_fail_first_time_tut",
     "Playing_first_time",
+    "stars_value1",
+    "stars_value2",
+    "stars_value3",
     "tut",
 };
 

@@ -9,10 +9,14 @@
 #include "game/menus/loading_text.h"
 #include "game/menus/main_menu_1.h"
 #include "game/menus/mission_sel_locking.h"
+#include "game/menus/nec_selection.h"
 #include "game/menus/panel_switch.h"
 #include "game/menus/preloadingscene.h"
+#include "game/menus/purchase_meta.h"
 #include "game/menus/rate_us_panel.h"
+#include "game/menus/show_values.h"
 #include "game/menus/store_item_open.h"
+#include "game/menus/store_selection.h"
 #include "game/menus/weapon_grade.h"
 #include "game/menus/weapon_selection.h"
 #include "game/register_game_types.h"
@@ -37,6 +41,10 @@ void register_menus_types(engine::Registry& registry) {
   registry.add<inventory>("inventory");
   registry.add<weapon_grade>("weapon_grade");
   registry.add<store_item_open>("store_item_open");
+  registry.add<purchase_meta>("purchase_meta");
+  registry.add<show_values>("show_values");
+  registry.add<store_selection>("store_selection");
+  registry.add<nec_selection>("nec_selection");
 }
 
 }  // namespace game

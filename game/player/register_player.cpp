@@ -1,7 +1,9 @@
+#include "game/player/air_strike_movement.h"
 #include "game/player/bullet_manager.h"
 #include "game/player/camerarotate.h"
 #include "game/player/clip_size_manager.h"
 #include "game/player/continous_clicked.h"
+#include "game/player/force_to_rigidbody.h"
 #include "game/player/fps_controller.h"
 #include "game/player/fps_input_controller.h"
 #include "game/player/go_back_to_player.h"
@@ -9,14 +11,20 @@
 #include "game/player/golden_bullet_sounds.h"
 #include "game/player/golden_bullet_starter.h"
 #include "game/player/golden_effect_controller.h"
+#include "game/player/grenade.h"
+#include "game/player/grenade_behaviour.h"
 #include "game/player/gun.h"
 #include "game/player/gun_handdle.h"
+#include "game/player/heli_destroy_trigger.h"
 #include "game/player/mouse_look.h"
+#include "game/player/on_barrel_explode.h"
 #include "game/player/player_bullet_mover.h"
 #include "game/player/player_damage_controller.h"
 #include "game/player/radial_slider_zoom.h"
+#include "game/player/rocket_damage_controller.h"
 #include "game/player/rotate.h"
 #include "game/player/simple_bullet_mover.h"
+#include "game/player/store_item_controller.h"
 #include "game/player/zoom_in_out.h"
 #include "game/register_game_types.h"
 
@@ -43,6 +51,14 @@ void register_player_types(engine::Registry& registry) {
   registry.add<ZoomInOut>("ZoomInOut");
   registry.add<camerarotate>("camerarotate");
   registry.add<player_damage_controller>("player_damage_controller");
+  registry.add<store_item_controller>("store_item_controller");
+  registry.add<GrenadeBehaviour>("GrenadeBehaviour");
+  registry.add<Grenade>("Grenade");
+  registry.add<air_strike_movement>("air_strike_movement");
+  registry.add<rocket_damage_controller>("rocket_damage_controller");
+  registry.add<on_barrel_explode>("on_barrel_explode");
+  registry.add<heli_destroy_trigger>("heli_destroy_trigger");
+  registry.add<force_to_rigidbody>("force_to_rigidbody");
 }
 
 }  // namespace game
