@@ -200,6 +200,16 @@ TEST_F(CoverSoldier, AlternatesTheTwoLookAroundsAtSuccessiveWanderPoints) {
   EXPECT_EQ(looks, std::vector<std::string>({"look_here_there", "idle_look", "look_here_there"}));
 }
 
+TEST_F(CoverSoldier, StrollsThroughTheOriginBeforeAnyFiringPointIsGiven) {
+  // No firing point is held yet, so the origin (where an unset point would lie) is no arrival.
+  bake();
+  wander->wandering_pos = {point({4, 0, 0.3f}), point({4, 0, -0.3f})};
+  firing_point({0, 0, 10}, true, false);
+  game::enemy_movement1& m = soldier({-4, 0, 0});
+  ASSERT_TRUE(until([&] { return m.seeing_around; }));
+  EXPECT_GT(at(m).x, 3.f);
+}
+
 TEST_F(CoverSoldier, AnAlarmRedirectsTheWalkTenthOfASecondLaterAndASecondAlarmDrawsNoPoint) {
   bake();
   wander->wandering_pos = {point({-6, 0, 0}), point({6, 0, 0})};
