@@ -59,7 +59,8 @@ void show_values::show() {
 
 void show_values::describe(engine::TypeInfo<show_values>& t) {
   using S = show_values;
-  t.field("type", &S::type)
+  // "type" names the component in scene data, so the display's kind goes by "counter_type" there.
+  t.field("counter_type", &S::type)
       .field("text", &S::text)
       .field("coins_count", &S::coins_count)
       .field("medic", &S::medic_count)

@@ -467,26 +467,90 @@ def upgrade_panel():
                 back_button("upgrade_back", [act("Weapon_Selection", "back_of_upgrade")])], active=False)
 
 
+# The item store's packs: (button id, buy operation, name, contents, price, items or offer number, art
+# colour, counter shown). Single-item packs on the first tab, the three mixed offers on the second.
+STORE_PACKS = [
+    ("store_medic_pack", "buy_medic_pack", "MEDIC KIT x2", "HEALS YOU FULLY IN THE FIGHT", 60, 2,
+     [0.75, 0.2, 0.18, 1], 2),
+    ("store_air_strike_pack", "buy_air_strike_pack", "AIR STRIKE x1", "A JET CLEARS EVERY SOLDIER", 120, 1,
+     [0.35, 0.42, 0.5, 1], 3),
+    ("store_grenade_pack", "buy_grenade_pack", "GRENADE x3", "FOR A SQUAD IN COVER", 45, 3,
+     [0.38, 0.45, 0.25, 1], 4),
+]
+STORE_OFFERS = [
+    ("store_offer_1", "buy_offer_pack", "SOLDIER PACK", "2 GRENADES  1 AIR STRIKE  2 MEDIC KITS", 150, 1,
+     [0.45, 0.4, 0.28, 1], None),
+    ("store_offer_2", "buy_offer_pack", "COMMANDO PACK", "3 GRENADES  2 AIR STRIKES  2 MEDIC KITS", 240, 2,
+     [0.5, 0.36, 0.2, 1], None),
+    ("store_offer_3", "buy_offer_pack", "GENERAL PACK", "2 GRENADES  3 AIR STRIKES  3 MEDIC KITS", 300, 3,
+     [0.55, 0.3, 0.16, 1], None),
+]
+SHOW_COINS, SHOW_MEDIC, SHOW_AIRSTRIKE, SHOW_GRENADE = 0, 2, 3, 4
+
+
+def counter(oid, kind, pos, size, font=30, color=WHITE, amin=(0.5, 0.5)):
+    """A number bound to one profile counter (show_values)."""
+    return obj(oid, [rect(pos, size, amin), text("0", font, color),
+                     {"type": "show_values", "counter_type": kind, "text": ref(oid)}])
+
+
+def store_card(store_id, i, pack):
+    bid, op, name, desc, price, items, art, shows = pack
+    kids = [
+        obj(bid + "_art", [rect((0, 80), (150, 120)), image(art)]),
+        label(bid + "_name", name, 30, AMBER, (0, -10), (300, 44)),
+        label(bid + "_desc", desc, 18, WHITE, (0, -55), (300, 50)),
+    ]
+    if shows is not None:
+        kids.append(obj(bid + "_owned", [rect((0, -95), (300, 30))], [
+            label(bid + "_owned_caption", "OWNED", 18, GREY, (-30, 0), (100, 30)),
+            counter(bid + "_owned_count", shows, (40, 0), (60, 30), 22, AMBER)]))
+    # The buy button carries the pack's price and contents; its press names it to the store.
+    kids.append(obj(bid, [rect((0, -140), (220, 60)), image(GREEN, True),
+                          {"type": "Button", "on_click": [act(store_id, op, string=bid)],
+                           "pressed_color": [0.75, 0.75, 0.7, 1]},
+                          {"type": "purchase_meta", "price": price, "number_of_items": items,
+                           "text_label": ref(bid + "_price")}], [
+        obj(bid + "_coin", [rect((-70, 0), (28, 28)), image(AMBER)]),
+        obj(bid + "_price", [rect((10, 0), (120, 50)), text(str(price), 30, WHITE)])]))
+    return obj(bid + "_card", [rect((-360 + 360 * i, 0), (330, 360)), image(PANEL_LIGHT)], kids)
+
+
+def store_body(store_id, nec_id):
+    """The store's tabs, packs, coin count and back button; the same in the menu and in a mission."""
+    def tab(i, caption):
+        return button(f"{store_id}_tab_{i}", caption, [act(store_id, "button_item_clicked", int=i)],
+                      (-140 + 280 * i, 0), (260, 56), PANEL_LIGHT, font=24, text_color=WHITE,
+                      children=[obj(f"{store_id}_tab_{i}_on", [rect((0, 3), (0, 6), (0, 0), (1, 0), (0.5, 0)),
+                                                             image(AMBER)])])
+    coins = obj(store_id + "_coins", [rect((-40, 0), (230, 56), (1, 0.5), pivot=(1, 0.5)), image([0, 0, 0, 0.55])], [
+        obj(store_id + "_coins_coin", [rect((30, 0), (34, 34), (0, 0.5)), image(AMBER)]),
+        counter(store_id + "_coins_count", SHOW_COINS, (20, 0), (160, 50))])
+    bar = obj(store_id + "_bar", [rect((0, -50), (0, 100), (0, 1), (1, 1)), image(STRIP)],
+              [label(store_id + "_title", "ITEM SHOP", 40, AMBER), coins])
+    tabs = obj(store_id + "_tabs", [rect((0, -140), (540, 60), (0.5, 1))], [tab(0, "ITEMS"), tab(1, "OFFERS")])
+    packs = obj(store_id + "_items", [rect((0, -60), (1100, 380))],
+                [store_card(store_id, i, p) for i, p in enumerate(STORE_PACKS)])
+    offers = obj(store_id + "_offers", [rect((0, -60), (1100, 380))],
+                 [store_card(store_id, i, p) for i, p in enumerate(STORE_OFFERS)], active=False)
+    back = back_button(store_id + "_back", [act(store_id, "back_pressed")])
+    comp = {"type": "store_selection", "nec_panel": ref(nec_id),
+            "store_item_panel": [ref(store_id + "_items"), ref(store_id + "_offers")],
+            "store_item_button": [ref(f"{store_id}_tab_0_on"), ref(f"{store_id}_tab_1_on")]}
+    return [full(), image(BG, True), comp], [bar, tabs, packs, offers, back]
+
+
 def store_panel():
-    packs = []
-    for i, (name, desc) in enumerate([("MEDICKIT", "HEALS YOU IN THE FIGHT"), ("AIRSTRIKE", "CLEARS A WHOLE SQUAD"),
-                                      ("GRENADE", "FOR SOLDIERS IN COVER")]):
-        packs.append(obj(f"store_pack_{i + 1}", [rect((-360 + 360 * i, 0), (320, 340)), image(PANEL_LIGHT)], [
-            obj(f"store_pack_{i + 1}_art", [rect((0, 60), (160, 160)), image([0.3, 0.36, 0.3, 1])]),
-            label(f"store_pack_{i + 1}_name", name, 32, AMBER, (0, -60), (300, 44)),
-            label(f"store_pack_{i + 1}_desc", desc, 20, WHITE, (0, -110), (300, 36)),
-        ]))
-    return obj("store_penel_play", [full(), image(BG, True)],
-               [title_bar("store_bar", "ITEM SHOP", "store_coins"),
-                obj("store_packs", [rect((0, -20), (1100, 360))], packs),
-                back_button("store_back", [act("close_store", "switch_panels")])], active=False)
+    comps, kids = store_body("store_penel_play", "nec_panel")
+    return obj("store_penel_play", comps, kids, active=False)
 
 
 def nec_panel():
-    return popup("nec_panel", "NOT ENOUGH COINS",
-                 "Win more levels to earn coins: head shots and a won level pay the most.",
-                 [button("nec_ok", "OK", [act("close_nec", "switch_panels")], (0, 70), (220, 72), AMBER, (0.5, 0),
-                         32)])
+    p = popup("nec_panel", "NOT ENOUGH COINS",
+              "Win more levels to earn coins: head shots and a won level pay the most.",
+              [button("nec_ok", "OK", [act("nec_panel", "ok_pressed")], (0, 70), (220, 72), AMBER, (0.5, 0), 32)])
+    p["components"].append({"type": "nec_selection"})
+    return p
 
 
 def rate_popup():
@@ -540,22 +604,18 @@ def loading_screen():
 
 
 def menu_scene():
-    upgrade_rows = [ref(f"upgrade_{n}_{k}") for n in range(1, 4) for k in WEAPON_STATS[n]]
     switches = obj("menu_switches", [], [
         switch("show_missions", show=["mission_selection_panel"], hide=["level_list_1", "level_list_2"]),
         switch("show_levels_1", show=["level_list_1"], hide=["level_list_2"]),
         switch("show_levels_2", show=["level_list_2"], hide=["level_list_1"]),
         switch("back_to_missions_1", show=["mission_selection_panel"], hide=["level_list_1"]),
         switch("back_to_missions_2", show=["mission_selection_panel"], hide=["level_list_2"]),
-        switch("close_store", show=["main_menu_panel", "menu_title", "menu_subtitle", "gunship"],
-               hide=["store_penel_play"]),
         switch("ask_exit", show=["want_to_rate"]),
         switch("show_mission_locked", show=["mission_locked_notice"]),
         switch("close_mission_locked", hide=["mission_locked_notice"]),
         switch("show_level_locked", show=["level_locked_notice"]),
         switch("close_level_locked", hide=["level_locked_notice"]),
         switch("close_exit", hide=["want_to_rate"]),
-        obj("close_nec", [{"type": "panel_switch", "show": upgrade_rows, "hide": [ref("nec_panel")]}]),
     ])
     menu = obj("menu", [{"type": "main_menu_1", "languages_panel": ref("languages_panel"),
                          "main_menu_panel": ref("main_menu_panel"), "setting_menu_panel": ref("setting_menu_panel"),

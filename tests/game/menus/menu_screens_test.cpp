@@ -78,7 +78,7 @@ TEST(MenuTitle, ComesBackWithTheMainPanel) {
          m.menu->back_of_setting_pressed();
          m.menu->store_open();
        },
-       [](ShippedMenu& m) { m.press("close_store"); }},
+       [](ShippedMenu& m) { m.f.world.find("store_penel_play")->send_message("back_pressed"); }},
       {"levels", [](ShippedMenu& m) { m.menu->play_btn_presssed(); },
        [](ShippedMenu& m) { m.menu->back_of_level_selection_pressed(); }},
       {"store",
@@ -87,7 +87,7 @@ TEST(MenuTitle, ComesBackWithTheMainPanel) {
          m.menu->back_of_level_selection_pressed();
          m.menu->store_open();
        },
-       [](ShippedMenu& m) { m.press("close_store"); }},
+       [](ShippedMenu& m) { m.f.world.find("store_penel_play")->send_message("back_pressed"); }},
   };
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
