@@ -101,6 +101,16 @@ class CoverSoldier : public ::testing::Test {
   static float flat(engine::vec3 a, engine::vec3 b) {
     return glm::distance(engine::vec2(a.x, a.z), engine::vec2(b.x, b.z));
   }
+  // A soldier on open ground, one frame in, with two wander points and two blockers ahead of it.
+  game::enemy_movement1& open_field_soldier() {
+    bake();
+    wander->wandering_pos = {point({-2, 0, -8}), point({2, 0, -8})};
+    firing_point({0, 0, 10}, true, false);
+    firing_point({10, 0, 10}, true, false);
+    game::enemy_movement1& m = soldier({0, 0, -8});
+    f.step();
+    return m;
+  }
   void alarm(const game::enemy_movement1& m) { w.send_message(m.game_object(), "start_shooting"); }
   // Steps until `done` holds, at most `seconds` of game time; false when it never did.
   bool until(const std::function<bool()>& done, float seconds = 20) {
@@ -159,12 +169,7 @@ TEST_F(CoverSoldier, ReachesItsBlockerOverTheNavigationMeshAroundAnObstacleAndFi
 }
 
 TEST_F(CoverSoldier, StaysWhereTheGoldenShotStoppedItAfterThePause) {
-  bake();
-  wander->wandering_pos = {point({-2, 0, -8}), point({2, 0, -8})};
-  firing_point({0, 0, 10}, true, false);
-  firing_point({10, 0, 10}, true, false);
-  game::enemy_movement1& m = soldier({0, 0, -8});
-  f.step();
+  game::enemy_movement1& m = open_field_soldier();
   alarm(m);
   ASSERT_TRUE(until([&] { return agent(m).velocity().z > 1.f; }));
   // The gun sets the flag and stops every soldier's agent by name.
@@ -273,12 +278,7 @@ TEST_F(CoverSoldier, StepsOutFromAPillarFiresThereAndLeavesAfterFifteenFramesOut
 }
 
 TEST_F(CoverSoldier, DyingOnTheWayRemovesTheAgentAndStopsTheComponent) {
-  bake();
-  wander->wandering_pos = {point({-2, 0, -8}), point({2, 0, -8})};
-  firing_point({0, 0, 10}, true, false);
-  firing_point({10, 0, 10}, true, false);
-  game::enemy_movement1& m = soldier({0, 0, -8});
-  f.step();
+  game::enemy_movement1& m = open_field_soldier();
   alarm(m);
   ASSERT_TRUE(until([&] { return agent(m).has_path() && agent(m).velocity().z > 1.f; }));
   engine::GameObject& body = m.game_object();
@@ -290,12 +290,7 @@ TEST_F(CoverSoldier, DyingOnTheWayRemovesTheAgentAndStopsTheComponent) {
 }
 
 TEST_F(CoverSoldier, DyingWithoutAPathKeepsTheAgentButDoesNothingMore) {
-  bake();
-  wander->wandering_pos = {point({-2, 0, -8}), point({2, 0, -8})};
-  firing_point({0, 0, 10}, true, false);
-  firing_point({10, 0, 10}, true, false);
-  game::enemy_movement1& m = soldier({0, 0, -8});
-  f.step();
+  game::enemy_movement1& m = open_field_soldier();
   agent(m).reset_path();
   ASSERT_FALSE(agent(m).has_path());
   w.send_message(m.game_object(), "damage_is", 1000);
