@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/data/data_files.h"
+#include "engine/data/field_codec.h"
 #include "engine/data/load_context.h"
 #include "engine/data/type_registry.h"
 
