@@ -447,9 +447,15 @@ def watchtower_template():
     return obj("watchtower", oid="watchtower", children=legs + [platform, cabin])
 
 
+BARREL_DEBRIS = "barrel_debris"  # hand-written: the drum's pieces and its blast
+
+
 def barrel_template():
+    # A shot sets it off: the soldiers closer than 6 die, the rest are alerted, and the drum flies apart.
+    blast = {"type": "on_barrel_explode", "destroy_prefab": [tpl(BARREL_DEBRIS)], "max_explode_distance": 6,
+             "min_explode_distance": 6}
     return obj("barrel", tag="explosion_barrel", oid="barrel",
-               comps=[{"type": "BoxCollider", "center": [0.0, 0.45, 0.0], "size": [0.6, 0.9, 0.6]}],
+               comps=[{"type": "BoxCollider", "center": [0.0, 0.45, 0.0], "size": [0.6, 0.9, 0.6]}, blast],
                children=[
                    prim("drum", "cylinder", (0, 0.45, 0), (0.6, 0.45, 0.6), rgba(0.72, 0.12, 0.08), solid=False),
                    prim("band", "cylinder", (0, 0.6, 0), (0.62, 0.03, 0.62), rgba(0.9, 0.75, 0.1), solid=False),
@@ -1384,7 +1390,8 @@ def check_structure(files):
     """Catches what the engine's loader would reject, before any component type is registered."""
     problems = []
     templates = {p[len("templates/"):-len(".json")] for p in files if p.startswith("templates/")}
-    for name in sorted(set(SOLDIER_EFFECTS.values()) | set(CLIP_SOLDIER_EFFECTS.values()) | {ENEMY_BULLET}):
+    for name in sorted(set(SOLDIER_EFFECTS.values()) | set(CLIP_SOLDIER_EFFECTS.values()) | {ENEMY_BULLET} |
+                       {BARREL_DEBRIS}):
         if (ROOT / "assets" / "templates" / f"{name}.json").is_file():
             templates.add(name)  # hand-written, not generated here
 
