@@ -1,8 +1,10 @@
 #include "game/game_hooks.h"
 
 #include "engine/app/app.h"
+#include "game/common/names.h"
 #include "game/common/names_check.h"
 #include "game/devtools/autoplay_bot.h"
+#include "game/hud/in_game_gui.h"
 #include "game/menus/menu_hooks.h"
 #include "game/mission/mission_hooks.h"
 #include "game/player/player_damage_controller.h"
@@ -22,6 +24,9 @@ engine::GameHooks make_game_hooks() {
     fill_mission_summary(app, summary);
     summary.damage_taken = player_damage_controller::run_damage_taken;
     summary.deaths = player_damage_controller::run_deaths;
+    // What this run earned, not the balance: a run may also spend.
+    summary.coins = InGameGUI::run_coins_earned;
+    summary.levels_unlocked = app.prefs().get_int(names::key::levels_unlocked, 1);
   };
   hooks.after_frame = run_autoplay;
   hooks.check_data = check_game_names;

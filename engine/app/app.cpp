@@ -24,6 +24,7 @@ std::string summary_json(const RunSummary& s) {
   j["game_time"] = std::round(s.game_time * 1000.0) / 1000.0;
   j["kills"] = s.kills;
   j["coins"] = s.coins;
+  j["levels_unlocked"] = s.levels_unlocked;
   j["damage_taken"] = std::round(s.damage_taken * 1000.0) / 1000.0;
   j["deaths"] = s.deaths;
   return j.dump();

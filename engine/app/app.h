@@ -26,7 +26,8 @@ struct RunSummary {
   long frames = 0;
   double game_time = 0;
   int kills = 0;
-  int coins = 0;
+  int coins = 0;  // the game's coins: earned by this run
+  int levels_unlocked = 0;
   double damage_taken = 0;  // damage the player accepted, over every life
   int deaths = 0;
 };

@@ -19,6 +19,7 @@
 // Messages: operations sent by send_message (and upwards/broadcast), invoked, or called by name.
 #define SKY_GAME_MESSAGES(X) \
   X(Active) X(activeate_ingame_panel) X(bombard_enemies) X(change_health) X(change_music) X(Click) \
+  X(complete_tut) \
   X(consume_grenade) X(consume_rocket) X(custom_start) X(damage_is) X(destroy_me) X(disbale_ad_panel) \
   X(disbale_out_of_rocket) X(do_not_move) X(DuckBehavior) X(enable_next_wave) \
   X(enemy_dead_with_assult) X(enemy_dead_with_sniper) X(explode) X(explode_barrel) \
@@ -37,7 +38,8 @@
   X(share_game) X(shoot_with_rpg) X(shoot_with_sniper) X(show) X(Show_Banner) X(show_banner) \
   X(show_explosion) X(show_nimbo_ad_dev) X(show_total_coins) X(start_action) X(start_ad) \
   X(start_backing) X(start_firing) X(start_killing_player) X(start_loading) X(start_loading_loaded) \
-  X(start_moving) X(start_shooting) X(stop_movement) X(switch_gun) X(true_bool) X(update_rocket) \
+  X(start_moving) X(start_shooting) X(stop_movement) X(success_effect_completed) X(switch_gun) \
+  X(true_bool) X(update_rocket) \
   X(barrel_shot_sound) X(building_blast_sound) X(calculate_variable_values) X(die_with_air_strike) \
   X(die_with_barrel_explosion) \
   X(die_with_building) X(enable_para_objs) X(make_kinematics) X(make_runable) X(play_blast_shot) \
@@ -60,17 +62,18 @@
 // given a first-run value (pref_defaults) when missing. Built keys (a weapon's "weapons_unlocked_N",
 // game_data's per-weapon statistics) are written and read by the same helpers and are not listed.
 #define SKY_GAME_PREF_KEYS(X) \
-  X(air_strike_count, false, false, true) X(consent_taken_or_not, true, true, true) \
+  X(air_strike_count, true, true, true) X(consent_taken_or_not, true, true, true) \
   X(current_weapon, false, true, false) X(fake_loading_time_factor, true, false, true) \
   X(fps_text, true, true, true) X(grenade_count, true, true, true) \
-  X(language_selected, true, true, false) X(level_fail_first_time_tut, true, false, false) \
-  X(levels_unlocked, true, false, true) X(like_game, false, true, false) \
+  X(language_selected, true, true, false) X(level_fail_first_time_tut, true, true, false) \
+  X(levels_unlocked, true, true, true) X(like_game, false, true, false) \
   X(medic_pack_count, true, true, true) X(mover_speed, true, true, false) \
-  X(music_value, true, true, true) X(my_custom_level_fail_tut_purchase, false, true, false) \
+  X(music_value, true, true, true) X(my_custom_level_fail_tut_purchase, true, true, false) \
   X(Playing_first_time, true, false, false) X(rand_idle, false, true, false) \
   X(rand_reaction, false, true, false) X(rand_running, false, true, false) \
   X(rate_us_pressed, true, true, true) X(rocket_count, true, true, true) X(run, true, true, false) \
-  X(saved_missiles, true, false, true) X(sensitivity_value, true, true, true) \
+  X(saved_missiles, true, true, true) X(sensitivity_value, true, true, true) \
+  X(share_us_propmt, false, true, false) \
   X(shield_count, true, true, false) X(stars_value1, true, false, false) X(stars_value2, true, false, false) \
   X(stars_value3, true, false, false) \
   X(sound_value, true, true, true) X(total_coins, true, true, true) \

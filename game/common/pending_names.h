@@ -13,6 +13,7 @@ inline const std::initializer_list<std::string_view> types = {
 };
 
 inline const std::initializer_list<std::string_view> messages = {
+    "complete_tut",
     "custom_start",
     "DuckBehavior",
     "enemy_dead_with_assult",
@@ -50,7 +51,6 @@ inline const std::initializer_list<std::string_view> tags = {
 };
 
 inline const std::initializer_list<std::string_view> pref_keys = {
-    "level_fail_first_time_tut",
     "Playing_first_time",
     "stars_value1",
     "stars_value2",

@@ -13,6 +13,11 @@ struct golden_effect_controller_statics {
   static inline bool is_golden_bullet = false;
 };
 
+struct Gun_statics {
+  // Head shots of this mission, paid by the results screen.
+  static inline int head_shot_count = 0;
+};
+
 struct main_menu_1_statics {
   static inline bool ignore_country = false;
 };

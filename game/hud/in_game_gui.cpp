@@ -64,6 +64,7 @@ void InGameGUI::on_application_pause(bool paused) {
 
 void InGameGUI::update_soldier_killed() {
   set_text(enemies_killed_count, std::to_string(GameManager::soldier_killed));
+  set_text(game_end_enimies_killed_count, std::to_string(GameManager::soldier_killed));
 }
 
 void InGameGUI::health_changes(int overall_damage) {
@@ -288,6 +289,7 @@ void InGameGUI::open_more_games() {}
 void InGameGUI::reset_statics() {
   Mode = 0;
   ads_counter = 0;
+  run_coins_earned = 0;
 }
 
 void InGameGUI::describe(engine::TypeInfo<InGameGUI>& t) {

@@ -63,6 +63,16 @@ class InGameGUI : public engine::Component, public InGameGUI_statics {
   bool can_fill_respwan_image = false;
   engine::ObjectRef level_success_panel, level_fail_panel, level_respwan_panel, scrath_panel,
       ad_not_available_panel, respwan_price_text;
+  bool rate_once = false;
+  bool should_show_rate_us = false;
+  engine::ObjectRef rate_us_panel, rate_us_check, share_us_panel, share_added_coins, doubled_panel;
+  engine::ObjectRef double_coins_text, game_end_total_coins, game_end_enimies_killed_count,
+      game_end_headshot_count;
+  std::string rate_link = "market://details?id=com.skymarksman.game";
+  engine::ObjectRef share_obj;     // carries the share sheet's component; none where sharing is absent
+  engine::ObjectRef share_us_btn;  // opens the share offer; shown only where sharing exists
+  // Coins this run has paid into the profile, over every mission of the run (the run summary's).
+  static inline int run_coins_earned = 0;
 
   void awake();
   void start();
@@ -117,6 +127,19 @@ class InGameGUI : public engine::Component, public InGameGUI_statics {
   void ad_not_available();
   void ok_pressed_ad_not_avalable();
   void open_fail_panel();
+  void reward_video_add_coins();
+  void ok_pressed_doubled();
+  void success_effect_completed();
+  void check_is_heyzap_avail();
+  void rate_us_pressed();
+  void oprn_rate_check();
+  void share_game();
+  void simple_share();
+  void share_close_btn();
+  void ok_pressed_share_added_coins();
+  void buy_button_pressed();
+  void check_for_rockets();
+  void start_play();
 
   static void describe(engine::TypeInfo<InGameGUI>& t);
   static void reset_statics();
@@ -130,6 +153,9 @@ class InGameGUI : public engine::Component, public InGameGUI_statics {
   void refresh_fps_text();
   double fps_shown_at_ = -1;
   void stop_respawn_countdown();
+  void pay_win(int head_shots);
+  void add_coins(int coins);
+  bool open_share_sheet();
   static void describe_results(engine::TypeInfo<InGameGUI>& t);
 };
 

@@ -12,6 +12,7 @@
 #include "engine/core/component.h"
 #include "engine/core/component_ref.h"
 #include "engine/data/type_registry.h"
+#include "game/common/shared_statics.h"
 #include "game/player/fps_controller.h"
 
 namespace engine {
@@ -26,7 +27,7 @@ class InGameGUI;
 class enemy_damage;
 class rotate;
 
-class Gun : public engine::Component {
+class Gun : public engine::Component, public Gun_statics {
  public:
   // States of `gunState`.
   static constexpr int kReady = 0, kCooldown = 1, kBolt = 2, kReloadDue = 3, kReloading = 4, kIdle = 100;
@@ -35,7 +36,6 @@ class Gun : public engine::Component {
   static inline int IndexZoom = 0;
   static inline bool Zooming = false;
   static inline bool flag_alarmed = false;
-  static inline int head_shot_count = 0;
 
   engine::ObjectRef crosshair, crosshair_sniper;
   bool is_machine_gun = false, is_rocket_launcher = false, is_snipper = false;

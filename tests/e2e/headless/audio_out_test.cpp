@@ -17,28 +17,14 @@
 
 #include "engine/core/log.h"
 #include "engine/prefs/pref_store.h"
+#include "tests/e2e/headless/program_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-  int code = -1;
-  std::string out;
-};
-
-// The arguments are this test's own temporary paths and fixed flags.
-ProgramRun run(const std::string& args) {
-  const std::string cmd = std::string(SKY_PROGRAM) + " " + args + " 2>/dev/null";
-  FILE* p = popen(cmd.c_str(), "r");
-  ProgramRun r;
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
-  const int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+using e2e::ProgramRun;
+using e2e::run;
 
 struct Wav {
   double seconds = 0;
