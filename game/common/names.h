@@ -18,7 +18,7 @@
 
 // Messages: operations sent by send_message (and upwards/broadcast), invoked, or called by name.
 #define SKY_GAME_MESSAGES(X) \
-  X(Active) X(activeate_ingame_panel) X(bombard_enemies) X(change_health) X(change_music) X(Click) \
+  X(Active) X(activeate_ingame_panel) X(bombard_enemies) X(change_health) X(change_music) X(change_tex) X(Click) \
   X(complete_tut) \
   X(consume_grenade) X(consume_rocket) X(custom_start) X(damage_is) X(destroy_me) X(disbale_ad_panel) \
   X(disbale_out_of_rocket) X(do_not_move) X(DuckBehavior) X(enable_next_wave) \
@@ -78,7 +78,9 @@
   X(stars_value3, true, false, false) \
   X(sound_value, true, true, true) X(total_coins, true, true, true) \
   X(tut, true, false, false) X(video_watched, false, false, true) X(weapon_sel_1, true, true, true) \
-  X(which_country, true, false, true) X(yes_no_rate_us, false, true, true)
+  X(which_country, true, false, true) X(yes_no_rate_us, false, true, true) \
+  X(sen_value, true, true, false) X(Sound, true, true, false) X(Music, true, true, false) \
+  X(fps_cap, true, true, true)
 // clang-format on
 
 namespace game::names {

@@ -18,6 +18,11 @@ struct Gun_statics {
   static inline int head_shot_count = 0;
 };
 
+struct MouseLook_statics {
+  // Scales touch aiming: the stored "sen_value", 0.1 to 2.
+  static inline float sensitivity = 1;
+};
+
 struct main_menu_1_statics {
   static inline bool ignore_country = false;
 };

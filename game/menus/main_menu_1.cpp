@@ -1,11 +1,14 @@
 #include "game/menus/main_menu_1.h"
 
+#include <algorithm>
+
 #include "engine/core/world.h"
 #include "engine/platform/platform_system.h"
 #include "engine/prefs/pref_store.h"
 #include "game/common/menu_ui.h"
 #include "game/common/names.h"
 #include "game/common/pref_defaults.h"
+#include "game/common/shared_statics.h"
 #include "game/menus/app_requests.h"
 #include "game/menus/game_manager1.h"
 #include "game/menus/rate_us_panel.h"
@@ -177,6 +180,11 @@ void main_menu_1::pick_setting(std::string_view key, const std::array<float, 3>&
 void main_menu_1::sensitivity_btn_click(int n) {
   pick_setting(names::key::sensitivity_value, {0.f, 1.f, 2.f}, GameManager1::sensitivity_value,
                sensitivity_tick, n);
+  // The row and the slider are one setting: the aim reads "sen_value", which never goes below 0.1 (a
+  // sensitivity of 0 would freeze the view).
+  const float aim = std::clamp(GameManager1::sensitivity_value, 0.1f, 2.0f);
+  world().prefs().set_float(names::key::sen_value, aim);
+  MouseLook_statics::sensitivity = aim;
 }
 
 void main_menu_1::sound_btn_click(int n) {

@@ -1,5 +1,6 @@
 #include "game/menus/equip_weapon_buttons.h"
 #include "game/menus/fake_loading.h"
+#include "game/menus/frame_rate_cap.h"
 #include "game/menus/game_manager1.h"
 #include "game/menus/guns.h"
 #include "game/menus/infinite_object.h"
@@ -14,9 +15,12 @@
 #include "game/menus/preloadingscene.h"
 #include "game/menus/purchase_meta.h"
 #include "game/menus/rate_us_panel.h"
+#include "game/menus/sensitivity_value.h"
 #include "game/menus/show_values.h"
+#include "game/menus/sprite_switch.h"
 #include "game/menus/store_item_open.h"
 #include "game/menus/store_selection.h"
+#include "game/menus/texture_no.h"
 #include "game/menus/weapon_grade.h"
 #include "game/menus/weapon_selection.h"
 #include "game/register_game_types.h"
@@ -45,6 +49,13 @@ void register_menus_types(engine::Registry& registry) {
   registry.add<show_values>("show_values");
   registry.add<store_selection>("store_selection");
   registry.add<nec_selection>("nec_selection");
+  registry.add<sensitivity_value>("sensitivity_value");
+  registry.add<sound_value>("sound_value");
+  registry.add<music_value>("music_value");
+  registry.add<sprite_switch>("sprite_switch");
+  registry.add<texture_no>("texture_no");
+  registry.add<change_textures>("change_textures");
+  registry.add<frame_rate_cap>("frame_rate_cap");
 }
 
 }  // namespace game

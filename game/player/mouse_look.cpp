@@ -1,5 +1,7 @@
 #include "game/player/mouse_look.h"
 
+#include <algorithm>
+
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/platform_system.h"
@@ -27,6 +29,9 @@ void MouseLook::start() {
   if (engine::GameObject* hud = world().find_with_tag(names::tag::ingamegui))
     gui_script_ = hud->get_component<InGameGUI>();
   sensitivityX = sensitivityY = main_fov(world()) / 600;
+  // A mission started without the menu still aims with the player's stored sensitivity.
+  if (world().prefs().has_key(names::key::sen_value))
+    sensitivity = std::clamp(world().prefs().get_float(names::key::sen_value), 0.1f, 2.0f);
   update_hand_shake(world(), noiseX, noiseY, noisedeltaX, noisedeltaY);
   follow_targets(9 * world().delta_time());
 }

@@ -4,15 +4,16 @@
 #include "engine/core/component_ref.h"
 #include "engine/core/input.h"
 #include "engine/data/type_registry.h"
+#include "game/common/shared_statics.h"
 
 namespace game {
 
 class InGameGUI;
 
-class MouseLook : public engine::Component {
+class MouseLook : public engine::Component, public MouseLook_statics {
  public:
   enum RotationAxes { MouseXAndY = 0, MouseX = 1, MouseY = 2 };
-  static inline float sensitivity = 1;
+  // sensitivity (in MouseLook_statics): the settings slider's value; start() reads the stored one.
 
   RotationAxes axes = MouseXAndY;
   float sensitivityX = 15, sensitivityY = 15;

@@ -140,12 +140,14 @@ def boot_scene():
     survivors = obj("survivors", [], [
         obj("ads", [{"type": "infinite_object"}], tag="ads_obj"),
         obj("date_checker", [])])
+    # Hands the stored frame-rate cap to the program before the first frame is paced.
+    frame_rate = obj("frame_rate", [{"type": "frame_rate_cap"}])
     boot = obj("boot", [{"type": "preloadingscene", "loading_panel": ref("boot_loading_panel"),
                          "dialog": ref("consent_dialog"), "ads_obj": ref("ads"),
                          "date_checker": ref("date_checker")}])
     camera = obj("boot_camera", [{"type": "Camera", "clear_flags": "color", "background_color": BG}],
                  tag="MainCamera")
-    return {"objects": [boot, camera, survivors, canvas]}
+    return {"objects": [boot, camera, survivors, frame_rate, canvas]}
 
 
 # ------------------------------------------------------------------------------------------ main menu
@@ -222,21 +224,54 @@ def languages_panel():
     return obj("languages_panel", [full(), image(BG, True)], kids, active=False)
 
 
+def slider(oid, component, pos, size=(660, 26)):
+    # A slider whose settings component (on the same object) loads and stores its value.
+    return obj(oid, [rect(pos, size), image(PANEL_LIGHT, True),
+                     {"type": "Slider", "fill_rect": ref(oid + "_fill"), "handle_rect": ref(oid + "_handle"),
+                      "on_value_changed": [act(oid, "on_slider_change")]},
+                     {"type": component, "sen_slider": ref(oid)}],
+               [obj(oid + "_fill", [rect((0, 0), (0, 0), (0, 0), (0, 1)), image(AMBER)]),
+                obj(oid + "_handle", [rect((0, 0), (30, 20), (0, 0), (0, 1)), image(WHITE)])])
+
+
 def settings_panel():
-    rows = [("SENSITIVITY", "sensitivity_btn_click", "sensitivity_tick", ["LOW", "MEDIUM", "HIGH"]),
-            ("SOUND", "sound_btn_click", "sound_tick", ["OFF", "LOW", "HIGH"]),
-            ("MUSIC", "music_btn_click", "music_tick", ["OFF", "LOW", "HIGH"])]
+    # Each row: a caption, its three steps and, below them, a slider for values between the steps. A
+    # step moves the slider too (its component reloads the stored value), so both show one setting.
+    rows = [("SENSITIVITY", "sensitivity_btn_click", "sensitivity_tick", ["LOW", "MEDIUM", "HIGH"],
+             "sensitivity_value", None),
+            ("SOUND", "sound_btn_click", "sound_tick", ["OFF", "LOW", "HIGH"], "sound_value", "sprite_swap2"),
+            ("MUSIC", "music_btn_click", "music_tick", ["OFF", "LOW", "HIGH"], "music_value", "sprite_swap")]
     box = []
-    for r, (caption, call, tick, steps) in enumerate(rows):
-        y = 150 - 150 * r
-        box.append(label(f"{tick}_caption", caption, 32, AMBER, (-390, y), (280, 60), align="middle_left"))
+    for r, (caption, call, tick, steps, component, swap) in enumerate(rows):
+        y = 215 - 140 * r
+        sid = component + "_slider"
+        refresh = [act(sid, "set_value")] + ([act(tick + "_icon", swap)] if swap else [])
+        box.append(label(f"{tick}_caption", caption, 32, AMBER, (-390, y + 15), (280, 60), align="middle_left"))
+        if swap:
+            # On when the stored volume is above 0.
+            box.append(obj(tick + "_icon", [rect((-275, y + 15), (34, 34)), image(WHITE),
+                                             {"type": "sprite_switch", "image_1": "textures/ui/ring.png",
+                                              "image_2": "textures/ui/circle.png"}]))
         for n, step in enumerate(steps):
-            box.append(button(f"{tick}_{n}", step, [act("menu", call, int=n)], (-60 + 230 * n, y), (200, 80),
-                              PANEL_LIGHT, font=26, text_color=WHITE,
+            box.append(button(f"{tick}_{n}", step, [act("menu", call, int=n)] + refresh, (-60 + 230 * n, y + 15),
+                              (200, 70), PANEL_LIGHT, font=26, text_color=WHITE,
                               children=[obj(f"{tick}_{n}_on", [rect((0, 4), (0, 8), (0, 0), (1, 0), (0.5, 0)),
                                                                 image(AMBER)])]))
+        slider_obj = slider(sid, component, (170, y - 45))
+        if swap:
+            slider_obj["components"][2]["on_value_changed"].append(act(tick + "_icon", swap))
+        box.append(slider_obj)
+    # The frame-rate cap: a --fps-cap flag wins over it.
+    y = 215 - 140 * 3
+    box.append(label("fps_cap_caption", "FRAME RATE", 32, AMBER, (-390, y), (280, 60), align="middle_left"))
+    for n, step in enumerate(["30", "60", "UNLIMITED"]):
+        box.append(button(f"fps_cap_{n}", step, [act("fps_cap_row", "set_cap", int=n)], (-60 + 230 * n, y),
+                          (200, 70), PANEL_LIGHT, font=26, text_color=WHITE,
+                          children=[obj(f"fps_cap_{n}_on", [rect((0, 4), (0, 8), (0, 0), (1, 0), (0.5, 0)),
+                                                             image(AMBER)])]))
+    box.append(obj("fps_cap_row", [{"type": "frame_rate_cap", "ticks": [ref(f"fps_cap_{n}_on") for n in range(3)]}]))
     kids = [title_bar("settings_bar", "SETTINGS"),
-            obj("settings_box", [rect((0, -40), (1100, 480)), image(PANEL)], box),
+            obj("settings_box", [rect((0, -45), (1100, 590)), image(PANEL)], box),
             back_button("settings_back", [act("menu", "back_of_setting_pressed")])]
     return obj("setting_menu_panel", [full(), image(BG, True)], kids, active=False)
 
