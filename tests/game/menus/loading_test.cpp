@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "game/menus/loading_text.h"
@@ -108,6 +110,11 @@ struct FailedLoadCase {
   const char* log_line;
 };
 
+// Shown with the test instead of the case's raw bytes.
+void PrintTo(const FailedLoadCase& c, std::ostream* os) {
+  *os << c.scene << " -> " << c.fallback;
+}
+
 class LoadingScreenFallback : public ::testing::TestWithParam<FailedLoadCase> {};
 
 // A scene that cannot be built must not strand the player on the loading screen.
@@ -130,4 +137,11 @@ INSTANTIATE_TEST_SUITE_P(
                                      "scene main_menu could not be loaded; going back to boot"},
                       // The mission fails, then the menu it falls back to fails as well.
                       FailedLoadCase{SKY_MENUS_BROKEN_MENU_DATA, "missing_scene", "boot_marker",
-                                     "scene main_menu could not be loaded; going back to boot"}));
+                                     "scene main_menu could not be loaded; going back to boot"}),
+    // Named after the scene asked for and the scene the screen goes back to, e.g.
+    // missing_scene_back_to_menu.
+    [](const ::testing::TestParamInfo<FailedLoadCase>& info) {
+      std::string back = info.param.fallback;
+      back = back.substr(0, back.find("_marker"));
+      return std::string(info.param.scene) + "_back_to_" + back;
+    });
