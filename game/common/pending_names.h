@@ -8,23 +8,20 @@
 namespace game::pending {
 
 inline const std::initializer_list<std::string_view> types = {
-    "bird_movement_1",      "curve_fadeout_image", "FB_Ads_Calling", "Fb_Banner",         "heli_controller",
-    "heli_static_movement", "NimboAdsExample",     "read_date",      "read_date_starter", "Share",
+    "curve_fadeout_image", "FB_Ads_Calling", "Fb_Banner",         "heli_controller",
+    "NimboAdsExample",     "read_date",      "read_date_starter", "Share",
 };
 
 inline const std::initializer_list<std::string_view> messages = {
     "complete_tut",
     "custom_start",
-    "DuckBehavior",
     "enemy_dead_with_assult",
     "enemy_dead_with_sniper",
     "fade_in",
     "fade_out",
     "hide_banner",
     "hide_sniper",
-    "increase_speed",
     "make_tutoral_true",
-    "move_to_next_point",
     "screen_change",
     "set_spawn_id",
     "shoot_with_rpg",
@@ -39,23 +36,18 @@ inline const std::initializer_list<std::string_view> messages = {
 
 inline const std::initializer_list<std::string_view> tags = {
     "building_blocker",
+    "player_move_points",
     "Bullet",
     "custom_banner",
     "enemy",
     "Particle",
     "quad",
-    "rocket_damage_controller",
-    "store_item_controller",
     "tut_manager",
     "tutorial",
 };
 
 inline const std::initializer_list<std::string_view> pref_keys = {
-    "Playing_first_time",
-    "stars_value1",
-    "stars_value2",
-    "stars_value3",
-    "tut",
+    "Playing_first_time", "stars_value1", "stars_value2", "stars_value3", "tut",
 };
 
 }  // namespace game::pending

@@ -42,6 +42,7 @@ void autoplay_bot::update() {
   }
   // The trigger rests while a golden shot flies: the shot is the player's to watch.
   const bool on_target = !golden_effect_controller::is_golden_bullet && aim_at_nearest();
+  if (!golden_effect_controller::is_golden_bullet && use_items(target_, on_target)) return;
   if (gun && gun->gunState == Gun::kReady && gun->AmmoIn == 0 && gun->Clip == 0)
     in.key_down("e");
   else
@@ -84,12 +85,59 @@ engine::GameObject* autoplay_bot::choose_target(engine::vec3 eye) {
   return visible ? visible : nearest;
 }
 
+namespace {
+// The item buttons' keys in the mission scene.
+constexpr const char* kMedicKey = "h";
+constexpr const char* kGrenadeKey = "g";
+constexpr const char* kAirStrikeKey = "b";
+// Game seconds between two items, so one use has landed before the next is judged.
+constexpr double kItemPause = 3;
+// A group is this close together: the grenade's killing band, and for an air strike, within sight of
+// one another.
+constexpr float kGrenadeGroup = 5;
+constexpr float kStrikeGroup = 10;
+
+int soldiers_within(const std::vector<engine::GameObject*>& soldiers, const engine::GameObject& centre,
+                    float radius) {
+  int n = 0;
+  for (const engine::GameObject* s : soldiers)
+    if (glm::distance(s->transform().position(), centre.transform().position()) < radius) ++n;
+  return n;
+}
+}  // namespace
+
+bool autoplay_bot::use_items(engine::GameObject* target, bool on_target) {
+  auto* gui = world().find_object_of_type<InGameGUI>();
+  const double now = world().time().time;
+  if (!gui || now < next_item_at_) return false;
+  const char* key = nullptr;
+  if (gui->player_health < low_health && gui->total_medic_packs > 0) {
+    key = kMedicKey;
+  } else {
+    const std::vector<engine::GameObject*> soldiers = world().find_all_with_tag(names::tag::enemy_soldier);
+    // A pressed button with nothing owned opens the store; the bot only presses for what it has.
+    if (target && on_target && gui->total_grenade_packs > 0 &&
+        soldiers_within(soldiers, *target, kGrenadeGroup) >= group_size) {
+      key = kGrenadeKey;
+    } else if (gui->total_air_strikes > 0) {
+      for (const engine::GameObject* s : soldiers)
+        if (soldiers_within(soldiers, *s, kStrikeGroup) >= group_size) key = kAirStrikeKey;
+    }
+  }
+  if (!key) return false;
+  tap_key(key);
+  next_item_at_ = now + kItemPause;
+  return true;
+}
+
 bool autoplay_bot::aim_at_nearest() {
+  target_ = nullptr;
   auto* look = world().find_object_of_type<MouseLook>();
   if (!look) return false;
   engine::Transform& view = look->transform();
   const engine::vec3 eye = view.position();
   engine::GameObject* best = choose_target(eye);
+  target_ = best;
   if (!best) return false;
   const engine::vec3 chest = best->transform().position() + kChest;
   engine::vec3 d = glm::normalize(chest - eye);
@@ -103,7 +151,9 @@ bool autoplay_bot::aim_at_nearest() {
 }
 
 void autoplay_bot::describe(engine::TypeInfo<autoplay_bot>& t) {
-  t.field("aim_tolerance", &autoplay_bot::aim_tolerance);
+  t.field("aim_tolerance", &autoplay_bot::aim_tolerance)
+      .field("low_health", &autoplay_bot::low_health)
+      .field("group_size", &autoplay_bot::group_size);
 }
 
 void run_autoplay(engine::App& app) {

@@ -16,6 +16,8 @@ class autoplay_bot : public engine::Component {
  public:
   float aim_tolerance = 1.5f;  // degrees between the view and the target before the trigger is held
   bool idle = false;           // starts the mission, then leaves the controls alone
+  int low_health = 40;         // a medic kit is used below this health, when one is owned
+  int group_size = 3;          // soldiers this close together are worth a grenade or an air strike
 
   void update();
   // Whether the mission's outcome has stood for this many real seconds. A loss counts once the respawn
@@ -27,6 +29,11 @@ class autoplay_bot : public engine::Component {
   void tap_key(const char* key);
   bool aim_at_nearest();
   engine::GameObject* choose_target(engine::vec3 eye);
+  // Presses an item button as a player would: a medic kit when hurt, a grenade at the group in the
+  // sights, an air strike on any group. Returns whether it pressed one this frame.
+  bool use_items(engine::GameObject* target, bool on_target);
+  double next_item_at_ = 0;
+  engine::GameObject* target_ = nullptr;  // the soldier aimed at this frame
   bool start_pressed_ = false;
   bool zoom_pressed_ = false;
   bool firing_ = false;

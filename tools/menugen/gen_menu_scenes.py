@@ -691,5 +691,6 @@ def write(name, scene):
     print("wrote", path)
 
 
-write("boot.json", boot_scene())
-write("main_menu.json", menu_scene())
+if __name__ == "__main__":
+    write("boot.json", boot_scene())
+    write("main_menu.json", menu_scene())
