@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <system_error>
+#include <thread>
 #include <type_traits>
 #include <utility>
 
@@ -67,7 +69,7 @@ int bind_text(sqlite3_stmt* s, int index, std::string_view text) {
 // Why an open failed decides what happens to the file: only a file whose content is not a usable
 // profile is moved aside. A locked, read-only or unreachable file is left alone, because it may well
 // hold the player's intact progress.
-enum class Failure { none, unusable, cannot_open };
+enum class Failure { none, unusable, cannot_open, busy };
 
 struct Attempt {
   std::unique_ptr<SqlitePrefStore::Connection> connection;
@@ -81,6 +83,9 @@ Failure classify(int rc) {
     case SQLITE_CORRUPT:
     case SQLITE_FORMAT:
       return Failure::unusable;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return Failure::busy;
     default:
       return Failure::cannot_open;
   }
@@ -297,8 +302,14 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::filesystem::pa
   std::error_code ec;
   const bool existed = std::filesystem::exists(path, ec);
   const bool was_empty = existed && std::filesystem::file_size(path, ec) == 0 && !ec;
+  // A copy of the game opening the same new file at the same moment can make SQLite answer "locked"
+  // without waiting (switching to WAL, or a reader meeting a writer's recovery): try again for a while.
   Attempt a = try_open(path);
-  if (a.failure == Failure::cannot_open) return give_up(a.reason);
+  for (int tries = 0; a.failure == Failure::busy && tries < 100; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    a = try_open(path);
+  }
+  if (a.failure == Failure::cannot_open || a.failure == Failure::busy) return give_up(a.reason);
   if (a.failure == Failure::unusable) {
     std::string error;
     const auto aside = move_aside(path, error);
@@ -311,7 +322,8 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::open(const std::filesystem::pa
     // A new profile is silent; one that had been there and held nothing is worth a line. (A WAL may
     // hold the table while the main file is still empty: then the table is found and nothing is said.)
     log.warning("profile store: " + path.string() +
-                (was_empty ? " was an empty file" : " held no prefs table") + "; started a fresh profile in it");
+                (was_empty ? " was an empty file" : " held no prefs table") +
+                "; started a fresh profile in it");
   }
   return std::unique_ptr<SqlitePrefStore>(new SqlitePrefStore(std::move(a.connection), path, log));
 }
