@@ -1,8 +1,10 @@
 #include "game/player/air_strike_movement.h"
+#include "game/player/bird_movement_1.h"
 #include "game/player/bullet_manager.h"
 #include "game/player/camerarotate.h"
 #include "game/player/clip_size_manager.h"
 #include "game/player/continous_clicked.h"
+#include "game/player/duck_manager.h"
 #include "game/player/force_to_rigidbody.h"
 #include "game/player/fps_controller.h"
 #include "game/player/fps_input_controller.h"
@@ -16,14 +18,17 @@
 #include "game/player/gun.h"
 #include "game/player/gun_handdle.h"
 #include "game/player/heli_destroy_trigger.h"
+#include "game/player/heli_static_movement.h"
 #include "game/player/mouse_look.h"
 #include "game/player/on_barrel_explode.h"
 #include "game/player/player_bullet_mover.h"
 #include "game/player/player_damage_controller.h"
+#include "game/player/player_move_assult.h"
 #include "game/player/radial_slider_zoom.h"
 #include "game/player/rocket_damage_controller.h"
 #include "game/player/rotate.h"
 #include "game/player/simple_bullet_mover.h"
+#include "game/player/speed_giver.h"
 #include "game/player/store_item_controller.h"
 #include "game/player/zoom_in_out.h"
 #include "game/register_game_types.h"
@@ -51,6 +56,12 @@ void register_player_types(engine::Registry& registry) {
   registry.add<ZoomInOut>("ZoomInOut");
   registry.add<camerarotate>("camerarotate");
   registry.add<player_damage_controller>("player_damage_controller");
+  registry.add<speed_giver>("speed_giver");
+  registry.add<bird_movement_1>("bird_movement_1");
+  registry.add<bird_movement_Boat>("bird_movement_Boat");
+  registry.add<heli_static_movement>("heli_static_movement");
+  registry.add<Player_move_assult>("Player_move_assult");
+  registry.add<DuckManager>("DuckManager");
   registry.add<store_item_controller>("store_item_controller");
   registry.add<GrenadeBehaviour>("GrenadeBehaviour");
   registry.add<Grenade>("Grenade");

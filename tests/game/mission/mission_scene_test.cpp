@@ -35,7 +35,8 @@ TEST(MissionScene, LevelOneWaitsFrozenThenIsWonWaveByWave) {
   EXPECT_EQ(f.world.time().time_scale, 0.f);
   EXPECT_EQ(game::InGameGUI::Mode, -1);
   ASSERT_NE(f.world.find_with_tag("env"), nullptr);
-  EXPECT_EQ(f.world.count_with_tag("enemy_soldier"), 3u);
+  // The first enemies, and the first wave, which the gunship releases as it heads for its first waypoint.
+  EXPECT_EQ(f.world.count_with_tag("enemy_soldier"), 5u);
   engine::GameObject* player = f.world.find_with_tag("Player");
   ASSERT_NE(player, nullptr);
   EXPECT_EQ(player->transform().position(), engine::vec3(0, 16, -50));  // the level's close-in start

@@ -1,0 +1,15 @@
+#pragma once
+// The hovering gunship: levels whose environment asks for a static gunship keep it where it starts,
+// level and facing north.
+#include "engine/core/component.h"
+#include "engine/data/type_registry.h"
+
+namespace game {
+
+class heli_static_movement : public engine::Component {
+ public:
+  void start() { transform().set_rotation(engine::quat_identity); }
+  static void describe(engine::TypeInfo<heli_static_movement>&) {}
+};
+
+}  // namespace game
