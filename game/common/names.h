@@ -40,6 +40,7 @@
   X(start_backing) X(start_firing) X(start_killing_player) X(start_loading) X(start_loading_loaded) \
   X(start_moving) X(start_shooting) X(stop_movement) X(success_effect_completed) X(switch_gun) \
   X(true_bool) X(update_rocket) \
+  X(game_lost_called) X(show_enemy) \
   X(barrel_shot_sound) X(building_blast_sound) X(calculate_variable_values) X(die_with_air_strike) \
   X(die_with_barrel_explosion) \
   X(die_with_building) X(enable_para_objs) X(make_kinematics) X(make_runable) X(play_blast_shot) \
@@ -50,9 +51,10 @@
 #define SKY_GAME_TAGS(X) \
   X(ads_obj) X(blocker) X(body) X(building_blocker) X(Bullet) X(custom_banner) X(dead_soldier) \
   X(dest_pos) X(dest_pos_active) X(dest_wand) X(Enemy) X(enemy) X(enemy_soldier) X(enemy_spawner) \
-  X(env) X(fade) X(gun) X(head) X(heli_spawn_pos) X(humvee_end_pos) X(humvee_spawn_pos) X(ingame_music) X(ingamegui) \
+  X(env) X(fade) X(gun) X(head) X(heli_spawn_pos) X(humvee_spawn_pos) X(ingame_music) X(ingamegui) \
   X(interactive_sound) X(MainCamera) X(Particle) X(Player) X(quad) X(rocket_damage_controller) \
-  X(store_item_controller) X(tut_manager) X(tutorial) X(Untagged) X(wood) X(zoom_panel)
+  X(store_item_controller) X(tut_manager) X(tutorial) X(Untagged) X(wood) X(zoom_panel) \
+  X(boat_wandering_pos) X(heli_wandering_pos) X(player_move_points)
 
 // The tags above that the game itself gives objects while it runs.
 #define SKY_GAME_TAGS_ASSIGNED(X) \
