@@ -5,6 +5,7 @@
 #include "game/common/names_check.h"
 #include "game/devtools/autoplay_bot.h"
 #include "game/hud/in_game_gui.h"
+#include "game/localisation/word_table_file.h"
 #include "game/menus/menu_hooks.h"
 #include "game/mission/mission_hooks.h"
 #include "game/player/player_damage_controller.h"
@@ -29,7 +30,11 @@ engine::GameHooks make_game_hooks() {
     summary.levels_unlocked = app.prefs().get_int(names::key::levels_unlocked, 1);
   };
   hooks.after_frame = run_autoplay;
-  hooks.check_data = check_game_names;
+  hooks.check_data = [](const engine::Registry& registry, const std::filesystem::path& data_dir) {
+    std::vector<std::string> problems = check_game_names(registry, data_dir);
+    for (std::string& p : words::check_tables(data_dir)) problems.push_back(std::move(p));
+    return problems;
+  };
   return hooks;
 }
 

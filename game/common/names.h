@@ -39,7 +39,7 @@
   X(show_explosion) X(show_nimbo_ad_dev) X(show_total_coins) X(start_action) X(start_ad) \
   X(start_backing) X(start_firing) X(start_killing_player) X(start_loading) X(start_loading_loaded) \
   X(start_moving) X(start_shooting) X(stop_movement) X(success_effect_completed) X(switch_gun) \
-  X(true_bool) X(update_rocket) \
+  X(translated_text_is) X(true_bool) X(update_rocket) \
   X(game_lost_called) X(show_enemy) \
   X(barrel_shot_sound) X(building_blast_sound) X(calculate_variable_values) X(die_with_air_strike) \
   X(die_with_barrel_explosion) \

@@ -42,7 +42,27 @@ def text(s, size=28, color=WHITE, align="middle_center", bold=True):
             "bold": bold}
 
 
+# The word tables: a fixed text that is a table word shows the chosen language's word, any other fixed
+# text the phrase of that language (by language number, 0 and 1 both English).
+TABLES = ["English", "Chinese", "Turkey", "Russia", "Arabic", "Spanish", "Vietniem", "Indonesia", "Japanese"]
+I18N = [json.loads((ROOT / "assets" / "i18n" / f"{t}.json").read_text(encoding="utf-8")) for t in TABLES]
+WORD_KEYS = {text: key for key, text in I18N[0]["words"].items()}
+PHRASES = {text: pid for pid, text in I18N[0]["phrases"].items()}
+
+
+def changer(s):
+    if s in WORD_KEYS:
+        return [{"type": "Language_Changer", "word_text_is": WORD_KEYS[s]}]
+    if s in PHRASES:
+        pid = PHRASES[s]
+        return [{"type": "Language_Changer", "extra_text": [s] + [t["phrases"][pid] for t in I18N]}]
+    return []
+
+
 def obj(oid, comps, children=None, active=True, name=None, tag=None):
+    for c in list(comps):
+        if c.get("type") == "Text":
+            comps = comps + changer(c["text"])
     o = {"id": oid, "name": name or oid, "components": comps}
     if not active:
         o["active"] = False
@@ -214,11 +234,15 @@ def adv_strip():
     ])
 
 
+WORDS_AROUND_LANGUAGES = ["menu_subtitle", "adv_panel"]
+
+
 def languages_panel():
     kids = [title_bar("languages_bar", "LANGUAGES")]
     for i, name in enumerate(LANGUAGES):
         col, row = i % 3, i // 3
-        kids.append(button(f"language_{i + 1}", name, [act("menu", "language_selection_panel", int=i + 1)],
+        kids.append(button(f"language_{i + 1}", name, [act("menu", "language_selection_panel", int=i + 1),
+                                                       act("refresh_words", "switch_panels")],
                            (-330 + 330 * col, 120 - 130 * row), (300, 100), PANEL_LIGHT, font=32,
                            text_color=WHITE))
     return obj("languages_panel", [full(), image(BG, True)], kids, active=False)
@@ -651,6 +675,8 @@ def menu_scene():
         switch("show_level_locked", show=["level_locked_notice"]),
         switch("close_level_locked", hide=["level_locked_notice"]),
         switch("close_exit", hide=["want_to_rate"]),
+        # Words that stay on screen around the language panel take the new language when re-enabled.
+        switch("refresh_words", show=WORDS_AROUND_LANGUAGES, hide=WORDS_AROUND_LANGUAGES),
     ])
     menu = obj("menu", [{"type": "main_menu_1", "languages_panel": ref("languages_panel"),
                          "main_menu_panel": ref("main_menu_panel"), "setting_menu_panel": ref("setting_menu_panel"),
