@@ -219,15 +219,22 @@ void Gun::FadeTo(float aValue, float aTime) {
 }
 
 engine::Routine Gun::fade_routine(float aValue, float aTime) {
-  // A weak reference: the crosshair may be gone by a later frame, and with it the image's memory.
-  const engine::ComponentRef<engine::Image> ref(crosshair);
-  engine::Image* first = ref.get();
-  if (!first) co_return;
-  const float from = first->color.a;
-  for (float t = 0; t < 1; t += world().delta_time() / std::max(aTime, 1e-4f)) {
-    engine::Image* img = ref.get();
-    if (!img) co_return;
-    img->color = engine::vec4(1, 1, 1, engine::lerp(from, aValue, t));
+  // The crosshair's strokes are images below its object; the object is looked up each frame, as it may
+  // be gone by a later one.
+  const engine::ObjectRef target = crosshair;
+  auto images = [&target] {
+    engine::GameObject* o = target.get();
+    return o ? o->get_components_in_children<engine::Image>(true) : std::vector<engine::Image*>{};
+  };
+  const std::vector<engine::Image*> first = images();
+  if (first.empty()) co_return;
+  const float from = first.front()->color.a;
+  for (float t = 0;; t += world().delta_time() / std::max(aTime, 1e-4f)) {
+    const std::vector<engine::Image*> now = images();
+    if (now.empty()) co_return;
+    for (engine::Image* img : now)
+      img->color = engine::vec4(1, 1, 1, engine::lerp(from, aValue, std::min(t, 1.0f)));
+    if (t >= 1) co_return;
     co_await engine::next_frame();
   }
 }
@@ -449,12 +456,25 @@ void Gun::colour_crosshair() {
   if (obj) {
     const bool enemy =
         hit_root(*obj).compare_tag(names::tag::enemy_soldier) || obj->compare_tag(names::tag::wood);
+    stop_routine("FadeTo");  // a fade running from an earlier miss would paint over the colour
     set_crosshair_colour(crosshair, enemy ? kRed : kGreen);
     set_crosshair_colour(crosshair_sniper, enemy ? kRed : kGreen);
     return;
   }
   set_crosshair_colour(crosshair_sniper, kGreen);
-  if (SemiAuto) FadeTo(0.2f, 0.5f);
+  if (SemiAuto) {
+    // Once per miss: restarted every frame the fade would never get past its first step.
+    if (!crosshair_faded()) FadeTo(0.2f, 0.5f);
+  } else {
+    // A red plain crosshair over empty sky would still say "on target".
+    set_crosshair_colour(crosshair, kGreen);
+  }
+}
+
+bool Gun::crosshair_faded() const {
+  engine::GameObject* obj = crosshair.get();
+  engine::Image* img = obj ? obj->get_component_in_children<engine::Image>(true) : nullptr;
+  return !img || engine::vec3(img->color) == engine::vec3(1);
 }
 
 void Gun::set_crosshair_colour(const engine::ObjectRef& ref, engine::vec4 c) const {

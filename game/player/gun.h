@@ -144,6 +144,8 @@ class Gun : public engine::Component, public Gun_statics {
   void play_sound(const std::string& clip) const;
   void send_to_all(std::string_view tag, std::string_view message) const;
   void set_crosshair_colour(const engine::ObjectRef& img, engine::vec4 c) const;
+  // White: fading (or faded) after a miss.
+  bool crosshair_faded() const;
   void set_zoom_param(bool on) const;
   engine::Routine flash_routine();
   engine::Routine fade_routine(float aValue, float aTime);
