@@ -92,10 +92,9 @@ constexpr const char* kGrenadeKey = "g";
 constexpr const char* kAirStrikeKey = "b";
 // Game seconds between two items, so one use has landed before the next is judged.
 constexpr double kItemPause = 3;
-// A group is this close together: the grenade's killing band, and for an air strike, within sight of
-// one another.
-constexpr float kGrenadeGroup = 5;
-constexpr float kStrikeGroup = 10;
+// Soldiers this close to one another make a group: within a grenade's reach of the one aimed at (its
+// outer band; the nearest die), or under one run of the jet.
+constexpr float kGroupRadius = 10;
 
 int soldiers_within(const std::vector<engine::GameObject*>& soldiers, const engine::GameObject& centre,
                     float radius) {
@@ -115,13 +114,13 @@ bool autoplay_bot::use_items(engine::GameObject* target, bool on_target) {
     key = kMedicKey;
   } else {
     const std::vector<engine::GameObject*> soldiers = world().find_all_with_tag(names::tag::enemy_soldier);
-    // A pressed button with nothing owned opens the store; the bot only presses for what it has.
-    if (target && on_target && gui->total_grenade_packs > 0 &&
-        soldiers_within(soldiers, *target, kGrenadeGroup) >= group_size) {
-      key = kGrenadeKey;
+    // A pressed button with nothing owned opens the store; the bot only presses for what it has. A
+    // group in the sights waits for the grenade until the aim has settled on it.
+    if (target && gui->total_grenade_packs > 0 && soldiers_within(soldiers, *target, kGroupRadius) >= group_size) {
+      if (on_target) key = kGrenadeKey;
     } else if (gui->total_air_strikes > 0) {
       for (const engine::GameObject* s : soldiers)
-        if (soldiers_within(soldiers, *s, kStrikeGroup) >= group_size) key = kAirStrikeKey;
+        if (soldiers_within(soldiers, *s, kGroupRadius) >= group_size) key = kAirStrikeKey;
     }
   }
   if (!key) return false;
