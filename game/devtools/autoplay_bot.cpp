@@ -116,7 +116,8 @@ bool autoplay_bot::use_items(engine::GameObject* target, bool on_target) {
     const std::vector<engine::GameObject*> soldiers = world().find_all_with_tag(names::tag::enemy_soldier);
     // A pressed button with nothing owned opens the store; the bot only presses for what it has. A
     // group in the sights waits for the grenade until the aim has settled on it.
-    if (target && gui->total_grenade_packs > 0 && soldiers_within(soldiers, *target, kGroupRadius) >= group_size) {
+    if (target && gui->total_grenade_packs > 0 &&
+        soldiers_within(soldiers, *target, kGroupRadius) >= group_size) {
       if (on_target) key = kGrenadeKey;
     } else if (gui->total_air_strikes > 0) {
       for (const engine::GameObject* s : soldiers)
