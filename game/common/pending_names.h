@@ -8,7 +8,7 @@
 namespace game::pending {
 
 inline const std::initializer_list<std::string_view> types = {
-    "curve_fadeout_image", "FB_Ads_Calling", "Fb_Banner",         "heli_controller",
+    "curve_fadeout_image", "FB_Ads_Calling", "Fb_Banner",
     "NimboAdsExample",     "read_date",      "read_date_starter", "Share",
 };
 
@@ -23,7 +23,6 @@ inline const std::initializer_list<std::string_view> messages = {
     "hide_sniper",
     "make_tutoral_true",
     "screen_change",
-    "set_spawn_id",
     "shoot_with_rpg",
     "shoot_with_sniper",
     "show_banner",

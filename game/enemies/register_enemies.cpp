@@ -10,6 +10,7 @@
 #include "game/enemies/enemy_damage.h"
 #include "game/enemies/enemy_damage_manager.h"
 #include "game/enemies/enemy_effect_controller.h"
+#include "game/enemies/enemy_heli_flight.h"
 #include "game/enemies/enemy_movement1.h"
 #include "game/enemies/enemy_movement2.h"
 #include "game/enemies/enemy_movement_tower.h"
@@ -18,6 +19,8 @@
 #include "game/enemies/enemy_properties.h"
 #include "game/enemies/enemy_weapon_controller.h"
 #include "game/enemies/health_bar_controller.h"
+#include "game/enemies/heli_controller.h"
+#include "game/enemies/humvee_controller.h"
 #include "game/enemies/parachute.h"
 #include "game/enemies/position_distributor.h"
 #include "game/enemies/target_properties.h"
@@ -49,6 +52,10 @@ void register_enemies_types(engine::Registry& registry) {
   registry.add<enemy_movement_tower>("enemy_movement_tower");
   registry.add<enemy_movement_tower_island>("enemy_movement_tower_island");
   registry.add<Parachute>("Parachute");
+  registry.add<humvee_controller>("humvee_controller");
+  registry.add<heli_controller>("heli_controller");
+  registry.add<heli_controller_1>("heli_controller_1");
+  registry.add<enemy_heli_flight>("enemy_heli_flight");
 }
 
 }  // namespace game

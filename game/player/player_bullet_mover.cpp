@@ -87,6 +87,9 @@ void player_bullet_mover::arrive_as_rocket(engine::GameObject& hit) {
     damage_enemy(hit, damage_is = 5000, true);
   } else if (tag == "enemy_soldier" || tag == "Enemy") {
     damage_enemy(hit, damage_is = 5000, false);
+    // The rocket's blast meets the vehicle it hit, as a projectile's blast does on contact: a humvee
+    // is destroyed only by "explode".
+    if (tag == "Enemy") world().send_message(hit, names::msg::explode);
   } else if (tag == "blocker") {
     hand_over_blast();
   } else if (tag == "explosion_barrel") {

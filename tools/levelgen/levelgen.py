@@ -12,7 +12,6 @@ import random
 import sys
 from pathlib import Path
 
-import circuit
 import sight
 import soldier_anim
 
@@ -362,41 +361,89 @@ def soldier_clip_template(paratrooper=False):
     return obj(name, tag="enemy_soldier", oid="soldier", comps=comps, children=children)
 
 
-def weapon_mount(pos):
-    return obj("weapon", pos, oid="weapon", children=[
+# Vehicle guns: a humvee's machine gun fires only once it has stopped; a helicopter's gun alternates
+# bursts and rockets from the moment it appears. Rates are per shot, seconds.
+HUMVEE_FIRE_RATE = 0.3
+HELI_FIRE_RATE = 0.25
+ENEMY_ROCKET = "enemy_rocket"  # hand-written, like the bullet
+VEHICLE_EFFECTS = {"fx_explosion", "fx_air_strike", ENEMY_ROCKET}  # hand-written effects vehicles leave
+# Where enemy helicopters hold station over the battlefield, one per spawn index: in front of the
+# gunship's start and high enough to clear the scenery.
+HELI_STATIONS = [[-24.0, 27.0, 22.0], [0.0, 30.0, 34.0], [24.0, 27.0, 22.0]]
+
+
+def weapon_mount(pos, fire_rate, has_rocket, gunner=False):
+    gun = {"type": "enemy_weapon_controller", "fire_rate": fire_rate, "min_distance": 0.0,
+           "bullet_prefab": tpl(ENEMY_BULLET), "bullet_pos": [ref("weapon_fire_pos")], "has_rocket": has_rocket}
+    if has_rocket:
+        gun["rocket_prefab"] = tpl(ENEMY_ROCKET)
+    children = [
         prim("mount", "cube", (0, 0, 0), (0.36, 0.3, 0.4), GUNMETAL, solid=False),
         prim("gun_barrel", "cube", (0, 0.05, 0.7), (0.08, 0.08, 1.1), GUNMETAL, solid=False),
         obj("fire_pos", (0, 0.05, 1.3), oid="weapon_fire_pos"),
-    ])
+    ]
+    if gunner:
+        # The gunner stands in the roof hatch behind the gun and turns with it; drawn only, so shots
+        # meet the humvee's own box.
+        children.append(obj("gunner", (0, -0.55, -0.55), children=[
+            prim("gunner_torso", "cube", (0, 0.3, 0), (0.44, 0.6, 0.26), UNIFORM, solid=False),
+            prim("gunner_head", "sphere", (0, 0.74, 0), (0.24, 0.26, 0.24), SKIN, solid=False),
+            prim("gunner_helmet", "sphere", (0, 0.84, 0), (0.29, 0.15, 0.29), HELMET, solid=False),
+            prim("gunner_arm_l", "cube", (-0.22, 0.35, 0.25), (0.12, 0.12, 0.5), UNIFORM, solid=False),
+            prim("gunner_arm_r", "cube", (0.22, 0.35, 0.25), (0.12, 0.12, 0.5), UNIFORM, solid=False),
+        ]))
+    return obj("weapon", pos, oid="weapon", comps=[gun], children=children)
 
 
-def humvee_template():
-    paint = rgba(0.55, 0.5, 0.35)
-    tyre = rgba(0.08, 0.08, 0.08)
+HUMVEE_PAINT = rgba(0.55, 0.5, 0.35)
+TYRE = rgba(0.08, 0.08, 0.08)
+SCORCHED = rgba(0.12, 0.11, 0.1)
+
+
+def humvee_body(paint, tyre):
     wheels = [
         prim(f"wheel_{i}", "cylinder", (sx * 1.05, 0.45, sz * 1.45), (0.9, 0.22, 0.9), tyre, rot=(0, 0, 90),
              solid=False)
         for i, (sx, sz) in enumerate([(-1, 1), (1, 1), (-1, -1), (1, -1)])
     ]
-    comps = [
-        {"type": "Rigidbody", "mass": 2500.0, "use_gravity": False, "is_kinematic": True},
-        {"type": "BoxCollider", "center": [0.0, 1.05, 0.0], "size": [2.3, 1.7, 4.7]},
-        {"type": "NavMeshAgent", "speed": 8.0, "acceleration": 8.0, "angular_speed": 120.0,
-         "stopping_distance": 1.0, "radius": 1.4, "height": 2.2, "auto_braking": True},
-    ]
-    children = [
+    return [
         prim("hull", "cube", (0, 0.85, 0), (2.2, 0.8, 4.6), paint, solid=False),
         prim("cabin", "cube", (0, 1.55, -0.35), (2.0, 0.7, 2.4), shade(paint, 0.9), solid=False),
         prim("windshield", "cube", (0, 1.55, 0.86), (1.8, 0.5, 0.05), rgba(0.2, 0.28, 0.35), solid=False),
         prim("bumper", "cube", (0, 0.6, 2.35), (2.3, 0.25, 0.15), shade(paint, 0.6), solid=False),
         *wheels,
-        weapon_mount((0, 2.1, -0.3)),
     ]
+
+
+def humvee_template():
+    comps = [
+        {"type": "Rigidbody", "mass": 2500.0, "use_gravity": False, "is_kinematic": True},
+        {"type": "BoxCollider", "center": [0.0, 1.05, 0.0], "size": [2.3, 1.7, 4.7]},
+        {"type": "NavMeshAgent", "speed": 8.0, "acceleration": 8.0, "angular_speed": 120.0,
+         "stopping_distance": 1.0, "radius": 1.4, "height": 2.2, "auto_braking": True},
+        {"type": "humvee_controller", "weapon": ref("weapon"), "destroyed_car": tpl("humvee_wreck"),
+         "air_strike_explosion": tpl("fx_air_strike")},
+    ]
+    children = humvee_body(HUMVEE_PAINT, TYRE) + [weapon_mount((0, 2.1, -0.3), HUMVEE_FIRE_RATE, False, gunner=True)]
     return obj("humvee", tag="Enemy", oid="humvee", comps=comps, children=children)
 
 
+def humvee_wreck_template():
+    """What a destroyed humvee leaves: the burnt-out body, smoking for a while."""
+    smoke = obj("smoke", (0, 2.0, 0), comps=[
+        {"type": "ParticleBurst", "speed_min": 0.6, "speed_max": 1.6, "direction": [0.0, 1.0, 0.0], "spread": 25.0,
+         "gravity": -0.4, "drag": 0.3, "lifetime": 6.0, "shrink": False, "fade": True,
+         "fade_start": 0.4}],
+        children=[prim(f"puff_{i}", "sphere", (0, 0, 0), (1.2, 1.2, 1.2), rgba(0.18, 0.18, 0.18, 0.8),
+                       solid=False) for i in range(8)])
+    return obj("humvee_wreck", oid="wreck", children=humvee_body(SCORCHED, SCORCHED) + [smoke])
+
+
+HELI_BODY = rgba(0.28, 0.32, 0.24)
+
+
 def heli_template():
-    body = rgba(0.28, 0.32, 0.24)
+    body = HELI_BODY
     dark = rgba(0.1, 0.1, 0.1)
     comps = [
         {"type": "Rigidbody", "mass": 5000.0, "use_gravity": False, "is_kinematic": True},
@@ -404,21 +451,28 @@ def heli_template():
         # The rotor is heard from where the helicopter is, at the stored effect volume (its group's).
         {"type": "AudioSource", "clip": "rotor_hum", "group": "effects", "loop": True, "spatial": True,
          "min_distance": 12.0, "max_distance": 400.0},
+        {"type": "heli_controller_1", "weapon": ref("weapon"), "explosion": tpl("fx_explosion")},
+        {"type": "enemy_heli_flight", "station_points": HELI_STATIONS},
+        # The pieces the helicopter breaks into take the colour of its body (this draws nothing itself).
+        {"type": "MeshRenderer", "color": body},
+        {"type": "DestructionEffects", "pieces": 18, "force": 7.0, "piece_lifetime": 5.0, "piece_mass": 40.0},
     ]
     children = [
         prim("fuselage", "sphere", (0, 0, 0), (2.4, 2.2, 4.6), body, solid=False),
         prim("cockpit", "sphere", (0, 0.25, 1.7), (1.6, 1.2, 1.7), rgba(0.15, 0.22, 0.3), solid=False),
         prim("tail_boom", "cube", (0, 0.25, -3.8), (0.45, 0.45, 4.4), body, solid=False),
         prim("tail_fin", "cube", (0, 0.95, -5.8), (0.12, 1.5, 0.9), body, solid=False),
-        prim("tail_rotor", "cube", (0.2, 0.95, -5.9), (0.05, 1.6, 0.18), dark, solid=False),
+        obj("tail_rotor", (0.2, 0.95, -5.9), comps=[{"type": "rotate", "rotate_along": "x", "speed": 1500.0}],
+            children=[prim("tail_blade", "cube", (0, 0, 0), (0.05, 1.6, 0.18), dark, solid=False)]),
         prim("rotor_mast", "cylinder", (0, 1.2, 0), (0.25, 0.2, 0.25), dark, solid=False),
-        obj("rotor", (0, 1.45, 0), oid="rotor", children=[
-            prim("blade_a", "cube", (0, 0, 0), (10.0, 0.05, 0.35), dark, solid=False),
-            prim("blade_b", "cube", (0, 0, 0), (0.35, 0.05, 10.0), dark, solid=False),
-        ]),
+        obj("rotor", (0, 1.45, 0), oid="rotor", comps=[{"type": "rotate", "rotate_along": "y", "speed": 23.0}],
+            children=[
+                prim("blade_a", "cube", (0, 0, 0), (10.0, 0.05, 0.35), dark, solid=False),
+                prim("blade_b", "cube", (0, 0, 0), (0.35, 0.05, 10.0), dark, solid=False),
+            ]),
         prim("skid_l", "cube", (-0.9, -1.35, 0), (0.1, 0.1, 3.6), dark, solid=False),
         prim("skid_r", "cube", (0.9, -1.35, 0), (0.1, 0.1, 3.6), dark, solid=False),
-        weapon_mount((0, -0.9, 1.9)),
+        weapon_mount((0, -0.9, 1.9), HELI_FIRE_RATE, True),
     ]
     return obj("heli", tag="Enemy", oid="heli", comps=comps, children=children)
 
@@ -437,15 +491,21 @@ def watchtower_template():
                         ("e", (1.65, 0.5, 0), (0.1, 1.0, 3.4)), ("w", (-1.65, 0.5, 0), (0.1, 1.0, 3.4))]
     ]
     guards = [
-        obj("guard_0", (-0.7, 0, 0.3), (0, 200, 0), template="tower_soldier"),
-        obj("guard_1", (0.7, 0, -0.4), (0, 160, 0), template="tower_soldier"),
+        obj("guard_0", (-0.7, 0, 0.3), (0, 200, 0), oid="guard_0", template="tower_soldier"),
+        obj("guard_1", (0.7, 0, -0.4), (0, 160, 0), oid="guard_1", template="tower_soldier"),
     ]
-    # The cabin's collider covers only the railing, so the guards above it stay exposed to shots.
+    # The cabin's collider covers only the railing, so the guards above it stay exposed to shots. Shot
+    # to pieces it breaks apart, and the legs and platform under it collapse with it.
+    breaks = lambda n: [{"type": "MeshRenderer", "color": TIMBER},
+                        {"type": "DestructionEffects", "pieces": n, "force": 6.0, "piece_lifetime": 5.0,
+                         "piece_mass": 30.0}]
     cabin = obj("cabin", (0, 6.2, 0), tag="wood", oid="cabin",
-                comps=[{"type": "BoxCollider", "center": [0.0, 0.5, 0.0], "size": [3.4, 1.0, 3.4]}],
+                comps=[{"type": "BoxCollider", "center": [0.0, 0.5, 0.0], "size": [3.4, 1.0, 3.4]},
+                       {"type": "heli_controller", "enemy_in_tower": [ref("guard_0"), ref("guard_1")],
+                        "explosion": tpl("fx_explosion")}] + breaks(12),
                 children=rails + guards)
     platform = prim("platform", "cube", (0, 6.1, 0), (3.5, 0.2, 3.5), shade(TIMBER, 0.7))
-    return obj("watchtower", oid="watchtower", children=legs + [platform, cabin])
+    return obj("watchtower", oid="watchtower", comps=breaks(16), children=legs + [platform, cabin])
 
 
 BARREL_DEBRIS = "barrel_debris"  # hand-written: the drum's pieces and its blast
@@ -1324,6 +1384,7 @@ def build_all():
     files.update(soldier_anim.files())
     template("humvee", humvee_template())
     template("heli", heli_template())
+    template("humvee_wreck", humvee_wreck_template())
     template("watchtower", watchtower_template())
     template("barrel", barrel_template())
 
@@ -1333,9 +1394,6 @@ def build_all():
         row = level_row(n)
         wave_kinds.update(row["wave_kinds"])
         root, bf = environment(n, row)
-        start, _, rifle = battle_front(n)
-        if circuit.add_circuit(n, row, root, prefab, start[0], RIFLE_REACH - circuit.REACH_MARGIN if rifle else None):
-            row["is_static"] = next(c for c in root["components"] if c["type"] == "array_start_pos")["is_static"] = True
         template(f"env_level_{n:02d}", root)
         scenery = count_objects(root["children"][0])
         rows.append({
@@ -1395,7 +1453,7 @@ def check_structure(files):
     problems = []
     templates = {p[len("templates/"):-len(".json")] for p in files if p.startswith("templates/")}
     for name in sorted(set(SOLDIER_EFFECTS.values()) | set(CLIP_SOLDIER_EFFECTS.values()) | {ENEMY_BULLET} |
-                       {BARREL_DEBRIS}):
+                       {BARREL_DEBRIS} | VEHICLE_EFFECTS):
         if (ROOT / "assets" / "templates" / f"{name}.json").is_file():
             templates.add(name)  # hand-written, not generated here
 

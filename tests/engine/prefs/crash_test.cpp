@@ -104,18 +104,19 @@ TEST(PrefStoreCrash, KilledWriterLeavesExactlyItsCommittedWrites) {
     }
     ASSERT_EQ(integrity_check(profile), "ok");
 
-    // A kill before the table was committed leaves an empty file, which the store says it starts afresh.
+    // A kill before the table was committed leaves an empty file, or one already switched to WAL
+    // without the table; the store says it starts afresh, which loses nothing: no write was committed.
     const bool empty_before = fs::file_size(profile) == 0;
     engine::Log log;
     engine::LogCapture capture(log);
     auto store = engine::SqlitePrefStore::open(profile, log);
     ASSERT_NE(store, nullptr);
-    if (empty_before && !capture.lines().empty())
-      EXPECT_EQ(capture.lines(),
-                std::vector<std::string>{"profile store: " + profile.string() +
-                                         " was an empty file; started a fresh profile in it"});
-    else
-      EXPECT_TRUE(capture.lines().empty()) << capture.lines().front();
+    if (!capture.lines().empty()) {
+      const std::string why = empty_before ? " was an empty file" : " held no prefs table";
+      EXPECT_EQ(capture.lines(), std::vector<std::string>{"profile store: " + profile.string() + why +
+                                                          "; started a fresh profile in it"});
+      for (const auto& k : keys) EXPECT_EQ(model[k], Observed{}) << k;
+    }
     std::map<std::string, Observed> actual;
     for (const auto& k : keys) actual[k] = observe(*store, k);
     store.reset();
