@@ -18,7 +18,8 @@ void continous_clicked::start() {
 
 void continous_clicked::update() {
   auto* button = game_object().get_component<engine::Button>();
-  if (!button || !button->is_pressed()) return;
+  // A tap shorter than a frame still fires once.
+  if (!button || !button->held_or_tapped()) return;
   if (FPSInputController* c = controller_.get()) {
     c->shoot_pressed();
   } else if (!missing_logged_) {

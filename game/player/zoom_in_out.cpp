@@ -21,7 +21,7 @@ void ZoomInOut::start() {
 void ZoomInOut::update() {
   auto* b = engine::ComponentRef<engine::Button>(guiBtn).get();
   if (!b) return;
-  const bool pressed = b->is_pressed();
+  const bool pressed = b->held_or_tapped();  // a tap inside one frame still lights the button
   if (pressed && !was_pressed_) show(imgActive);
   if (!pressed && was_pressed_) show(imgSimple);
   was_pressed_ = pressed;

@@ -1,5 +1,7 @@
 #include "engine/ui/widgets/button.h"
 
+#include "engine/core/world.h"
+
 namespace engine {
 
 vec4 Button::current_tint() const {
@@ -7,8 +9,13 @@ vec4 Button::current_tint() const {
   return is_pressed() ? pressed_color : normal_color;
 }
 
+bool Button::held_or_tapped() const {
+  return is_pressed() || press_frame_ == world().time().frame_count;
+}
+
 void Button::pointer_down() {
   ++pointers_;
+  press_frame_ = world().time().frame_count;
   if (interactable) run_actions(*this, on_down);
 }
 
@@ -26,6 +33,7 @@ void Button::key_state(bool held) {
   if (held == key_held_) return;
   key_held_ = held;
   if (held) {
+    press_frame_ = world().time().frame_count;
     if (interactable) run_actions(*this, on_down);
   } else {
     release(true);

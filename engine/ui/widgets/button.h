@@ -3,6 +3,7 @@
 // and releasing over it runs on_click. A held keyboard key (`key`, named as Input names keys) holds it
 // exactly like a finger, so every HUD button is reachable from a keyboard. The Image or RawImage on the
 // same object shows normal_color or pressed_color (multiplied into its own colour).
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@ class Button : public Component {
 
   // Held by a finger or by its key.
   bool is_pressed() const { return pointers_ > 0 || key_held_; }
+  // Held, or pressed during this frame's input: what polls the button each frame (a held fire button)
+  // sees a tap that went down and up between two frames too.
+  bool held_or_tapped() const;
   // The tint the UI multiplies into the button's own graphic this frame.
   vec4 current_tint() const;
 
@@ -45,6 +49,7 @@ class Button : public Component {
   void release(bool click);
   int pointers_ = 0;
   bool key_held_ = false;
+  uint64_t press_frame_ = UINT64_MAX;  // the frame of the latest press
 };
 
 }  // namespace engine

@@ -84,6 +84,29 @@ TEST(UiButton, KeyTapInsideOneFrameClicksOnce) {
   EXPECT_FALSE(f.button().is_pressed());
 }
 
+// What polls a button every frame (a held fire button) sees a press and release that both fell
+// between two frames, in that frame only.
+TEST(UiButton, APressAndReleaseInsideOneFrameShowsToPollingForThatFrame) {
+  for (bool by_key : {false, true}) {
+    ButtonFixture f;
+    f.step();
+    EXPECT_FALSE(f.button().held_or_tapped());
+    f.world.input().begin_frame();
+    if (by_key) {
+      f.world.input().key_down("space");
+      f.world.input().key_up("space");
+    } else {
+      f.world.input().touch_down(0, {640, 360});
+      f.world.input().touch_up(0, {640, 360});
+    }
+    f.world.frame(f.frame_time);
+    EXPECT_FALSE(f.button().is_pressed()) << by_key;
+    EXPECT_TRUE(f.button().held_or_tapped()) << by_key;
+    f.step();
+    EXPECT_FALSE(f.button().held_or_tapped()) << by_key;
+  }
+}
+
 TEST(UiButton, NotInteractableOrHiddenButtonsDoNothing) {
   ButtonFixture f;
   f.button().interactable = false;
