@@ -23,8 +23,8 @@ ZONE = 45.0  # combat zone half size around the origin
 GROUND = 130.0  # ground half size
 KEEP_CLEAR = [(-9.0, 20.0, 9.0, 130.0), (-12.0, -10.0, 12.0, 10.0)]  # road north, centre pad
 
-PREFABS = ["soldier", "paratrooper", "watchtower", "barrel"]  # level_elements numbers
-SOLDIER, PARATROOPER, TOWER, BARREL = range(4)
+PREFABS = ["soldier", "paratrooper", "watchtower", "barrel", "soldier_cover"]  # level_elements numbers
+SOLDIER, PARATROOPER, TOWER, BARREL, SOLDIER_COVER = range(5)
 
 SPAWN_POINTS = {
     "humvee_spawn_pos": [[-4.0, 0.0, 122.0], [4.0, 0.0, 112.0], [0.0, 0.0, 102.0]],
@@ -280,7 +280,7 @@ def attack(kind):
 
 def muzzle_flash():
     """A hidden bright flare at the rifle's muzzle that the attack component shows with each shot."""
-    flash = prim("muzzle_flash", "sphere", (0, 0, 0.1), (0.18, 0.18, 0.32), rgba(1.0, 0.8, 0.35), solid=False,
+    flash = prim("muzzle_flash", "sphere", (0, 0, 0.1), soldier_anim.FLASH_SIZE, rgba(1.0, 0.8, 0.35), solid=False,
                  oid="muzzle_flash")
     flash["components"][1]["unlit"] = True
     flash["active"] = False
@@ -295,10 +295,15 @@ def soldier_template():
 
 def soldier_cover_template():
     """Strolls between wander points on the navigation mesh until the alarm, then fights from cover: it
-    crouches behind blockers and steps out from pillars. Its firing is its firing-stand animation."""
+    crouches behind blockers and steps out from pillars. Its firing is its firing-stand animation, which
+    also lights its muzzle flash: no attack component shows it, so it is always on, shrunk out of sight."""
     agent = {"type": "NavMeshAgent", "speed": SOLDIER_COVER_SPEED, "acceleration": 8.0, "angular_speed": 360.0,
              "stopping_distance": 0.0, "radius": 0.4, "height": 1.8}
-    return soldier_root("soldier_cover", [agent, {"type": "enemy_movement1"}], controller="soldier_cover")
+    root = soldier_root("soldier_cover", [agent, {"type": "enemy_movement1"}], controller="soldier_cover")
+    flash = next(o for o in root["children"] if o.get("id") == "fire_pos")["children"][0]
+    flash["active"] = True
+    flash["scale"] = vec(*soldier_anim.FLASH_HIDDEN)
+    return root
 
 
 def tower_soldier_template():
@@ -998,6 +1003,12 @@ class Walkways:
         self.boxes += list(boxes)
 
 
+def cover_soldiers(n):
+    """Cover-seeking soldiers among level n's first enemies: none while the tutorial and the first
+    levels teach the rifle, then one, two on the first mission's second half, more on the second."""
+    return 0 if n < 4 else 1 if n <= 10 else 2 if n <= MISSION_LEVELS else 3 if n <= 30 else 4
+
+
 def level_row(n):
     """Difficulty knobs of level n (1..40); everything rises with n."""
     t = (n - 1) / (LEVEL_COUNT - 1)
@@ -1018,6 +1029,7 @@ def level_row(n):
             first.insert(2 + 3 * b, BARREL)
     if n >= 20:
         first += [PARATROOPER] * (1 + (n >= 32))
+    first += [SOLDIER_COVER] * cover_soldiers(n)
     return {
         "level": n,
         "number_of_waves": waves,
@@ -1319,6 +1331,11 @@ def environment(n, row):
     cover, firing = cover_points(n, bf, walks, view, start[0], on_places)
     wander = [ref(r["id"]) for r in routes
               if nav_room([(r["position"][0], r["position"][2])]).clear_of(walks.boxes + on_places)]
+    # Each of them holds a point no other holds, and asks for a new one before handing its own back.
+    covers = row["level_elements"].count(SOLDIER_COVER)
+    if covers and min(len(wander), len(firing)) <= covers:
+        raise SystemExit(f"levelgen: level {n}: {len(wander)} wander and {len(firing)} firing points for "
+                         f"{covers} cover-seeking soldiers")
     soldier_posts = soldier_containers(routes, attacks, enemy_pos, cover, firing, wander)
 
     s, (fog_lo, fog_hi), no_fog = bf.look()
@@ -1411,7 +1428,7 @@ def build_all():
             "towers": row["towers"],
             "waves": [wave_name(k, s) for k, s in row["wave_kinds"]],
             "soldiers_total": sum(soldiers_in(k, s) for k, s in row["wave_kinds"])
-            + row["level_elements"].count(SOLDIER) + row["level_elements"].count(PARATROOPER)
+            + sum(row["level_elements"].count(k) for k in (SOLDIER, PARATROOPER, SOLDIER_COVER))
             + 2 * row["towers"],
             "scenery_objects": scenery,
         })

@@ -36,6 +36,12 @@ ARM_HALF = 0.28
 UPPER = ["torso", "head", "helmet", "arm_l", "arm_r", "rifle", "fire_pos"]
 # Rifle raised to the shoulder: its centre and the muzzle point in front of it.
 RIFLE_AIM = (0.14, 1.42, 0.46)
+# The muzzle flash under fire_pos. The attack components show and hide it; the cover-seeking soldier has
+# none, so it stands shrunk out of sight and its firing clips grow it for each shot.
+FLASH_PATH = "fire_pos/muzzle_flash"
+FLASH_SIZE = (0.18, 0.18, 0.32)
+FLASH_HIDDEN = (0.001, 0.001, 0.002)  # a speck inside the muzzle, not zero: its normals stay defined
+FLASH_SECONDS = 0.06
 
 
 def rot_x(v, deg):
@@ -106,8 +112,21 @@ def r3(v):
     return [round(float(x), 4) + 0.0 for x in v]
 
 
-def clip(name, length, wrap, fn):
-    """A clip whose pose at time t (seconds) is pose(**fn(t / length))."""
+def flash_keys(length, shots):
+    """Scale keys of the muzzle flash: out of sight but for FLASH_SECONDS from each shot (normalised
+    times, after 0), switched at once rather than grown."""
+    keys = [(0.0, FLASH_HIDDEN)]
+    for u in shots:
+        t = length * u
+        keys += [(t, FLASH_HIDDEN), (t + 0.001, FLASH_SIZE), (t + FLASH_SECONDS, FLASH_SIZE),
+                 (t + FLASH_SECONDS + 0.001, FLASH_HIDDEN)]
+    keys.append((length, FLASH_HIDDEN))
+    return [{"time": round(t, 4), "value": r3(v)} for t, v in keys]
+
+
+def clip(name, length, wrap, fn, shots=()):
+    """A clip whose pose at time t (seconds) is pose(**fn(t / length)); with `shots`, the muzzle flash
+    lights at each."""
     n = max(2, int(round(length * FPS)))
     tracks = {part: {"path": part, "position": [], "rotation": []} for part in REST}
     for leg in ("leg_l", "leg_r"):
@@ -119,6 +138,8 @@ def clip(name, length, wrap, fn):
             tracks[part]["rotation"].append({"time": round(t, 4), "value": r3(r)})
             if s is not None:
                 tracks[part]["scale"].append({"time": round(t, 4), "value": r3(s)})
+    if shots:
+        tracks[FLASH_PATH] = {"path": FLASH_PATH, "scale": flash_keys(length, shots)}
     return {"name": name, "length": length, "wrap_mode": wrap, "tracks": list(tracks.values())}
 
 
@@ -136,6 +157,10 @@ def pulse(u, a, b):
     if u <= a or u >= b:
         return 0.0
     return math.sin(math.pi * (u - a) / (b - a))
+
+
+def burst_pose(u):
+    return dict(aim=1.0, leg_r=-10, leg_l=6, recoil=max(pulse(u, 0, 0.3), pulse(u, 0.3, 0.6), pulse(u, 0.6, 0.9)))
 
 
 # name: (length, wrap mode, pose function of the normalised time u in [0, 1])
@@ -158,14 +183,11 @@ CLIPS = {
     # The clip-list soldier's firing loop: one shot per pass.
     "soldier_fire": (1.0, "loop", lambda u: dict(aim=1.0, leg_r=-10, leg_l=6, recoil=pulse(u, 0, 0.25))),
     # One burst pass of the state-machine soldier: the rifle kicks back three times.
-    "soldier_burst": (0.5, "once", lambda u: dict(aim=1.0, leg_r=-10, leg_l=6,
-                                                  recoil=max(pulse(u, 0, 0.3), pulse(u, 0.3, 0.6), pulse(u, 0.6, 0.9)))),
+    "soldier_burst": (0.5, "once", lambda u: burst_pose(u)),
     "soldier_crouch": (0.6, "once", lambda u: dict(crouch=ease(u), leg_l=-20 * ease(u), leg_r=-28 * ease(u),
                                                     lean=12 * ease(u), aim=0.5)),
     "soldier_crouch_hold": (1.0, "loop", lambda u: dict(crouch=1, leg_l=-20, leg_r=-28, lean=12, aim=0.5,
                                                          bob=0.01 * wave(u))),
-    "soldier_crouch_fire": (0.6, "once", lambda u: dict(crouch=1, leg_l=-20, leg_r=-28, lean=4, aim=1.0,
-                                                         recoil=max(pulse(u, 0.1, 0.35), pulse(u, 0.4, 0.65)))),
     "soldier_idle_look": (2.0, "once", lambda u: dict(head_yaw=-35 * pulse(u, 0, 1), lean=6 * pulse(u, 0.2, 0.8))),
     "soldier_death": (1.2, "clamp_forever", lambda u: dict(fall=-86 * ease(u) ** 1.6, arm_l=40 * ease(u),
                                                             arm_r=30 * ease(u), leg_l=-10 * ease(u))),
@@ -174,6 +196,15 @@ CLIPS = {
                                                                   leg_l=25 * pulse(u, 0, 0.7), leg_r=-25 * pulse(u, 0, 0.7))),
     "soldier_parachute": (2.0, "loop", lambda u: dict(leg_l=8 * wave(u), leg_r=-8 * wave(u, 1, 0.25),
                                                        arm_l=-150, arm_r=-150)),
+}
+# The cover-seeking soldier's firing stands, with the flash lit at each kick of the rifle: (length, wrap
+# mode, pose function, shots).
+FIRING_CLIPS = {
+    # Rises over its cover, fires twice, ducks again.
+    "soldier_crouch_fire": (0.6, "once", lambda u: dict(crouch=1, leg_l=-20, leg_r=-28, lean=4, aim=1.0,
+                                                         recoil=max(pulse(u, 0.1, 0.35), pulse(u, 0.4, 0.65))),
+                            (0.1, 0.4)),
+    "soldier_pillar_fire": (0.5, "once", burst_pose, (0.02, 0.3, 0.6)),
 }
 
 
@@ -285,7 +316,7 @@ def cover_controller():
         state("crouch_fire", "soldier_crouch_fire", tag="firing_stand_tag"),
         state("crouch_hold", "soldier_crouch_hold"),
         state("pillar_idle", "soldier_idle", tag="idle_for_pillar"),
-        state("pillar_fire", "soldier_burst", tag="firing_stand_tag"),
+        state("pillar_fire", "soldier_pillar_fire", tag="firing_stand_tag"),
         state("pillar_aim", "soldier_aim"),
         state("hit", "soldier_hit", tag="hit_tag"),
     ]
@@ -323,6 +354,8 @@ def cover_controller():
 def files():
     """{relative path under assets: document} for every clip and controller."""
     out = {f"anim/{name}.json": clip(name, length, wrap, fn) for name, (length, wrap, fn) in CLIPS.items()}
+    out.update({f"anim/{name}.json": clip(name, length, wrap, fn, shots)
+                for name, (length, wrap, fn, shots) in FIRING_CLIPS.items()})
     out["anim/controllers/soldier.json"] = soldier_controller()
     out["anim/controllers/soldier_cover.json"] = cover_controller()
     return out

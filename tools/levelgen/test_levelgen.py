@@ -26,6 +26,11 @@ def component(o, type_name):
     return next((c for c in o.get("components", []) if c["type"] == type_name), None)
 
 
+def walk_components(o):
+    for x in walk(o):
+        yield from x.get("components", [])
+
+
 def by_id(root):
     return {o["id"]: o for o in walk(root) if "id" in o}
 
@@ -218,6 +223,49 @@ class Generated(unittest.TestCase):
             faults += [(i, "hidden") for i in shots if any(b.cuts(eye, chest(i)) for b in boxes)]
             with self.subTest(level=row["level"]):
                 self.assertEqual(faults, [])
+
+    def test_cover_seeking_soldiers_join_after_the_first_levels_with_points_to_spare(self):
+        # None on the levels the tutorial and the first hour rely on; then more with the level. Each holds
+        # a wander or firing point no other holds and asks for the next before handing its own back.
+        counts = [r["level_elements"].count(levelgen.SOLDIER_COVER) for r in self.rows]
+        self.assertEqual(counts[:2], [0, 0])
+        self.assertGreaterEqual(counts[3], 1)
+        self.assertEqual(counts, sorted(counts))
+        self.assertGreater(counts[-1], counts[3])
+        for row, covers in zip(self.rows, counts):
+            _, _, _, firing, wander = self.containers(self.env(row["level"]))
+            with self.subTest(level=row["level"]):
+                self.assertGreater(len(wander), covers)
+                self.assertGreater(len(firing), covers)
+        self.assertEqual(self.table["prefabs_enemy_objs"][levelgen.SOLDIER_COVER], {"template": "soldier_cover"})
+        scene = levelgen.json.loads((levelgen.ROOT / "assets" / "scenes" / "assult_scene.json").read_text())
+        starter = next(c for o in scene["objects"] for c in walk_components(o) if c["type"] == "game_starter")
+        self.assertEqual(starter["prefabs_enemy_objs"], self.table["prefabs_enemy_objs"])
+
+    def test_cover_seeking_soldier_lights_its_muzzle_flash_only_in_its_firing_stands(self):
+        # It has no attack component to show the flash: the flash stays on, shrunk out of sight, and each
+        # firing-stand clip grows it to the size the attack components show, ending shrunk again.
+        root = self.files["templates/soldier_cover.json"]["objects"][0]
+        fire_pos = next(o for o in root["children"] if o["name"] == "fire_pos")
+        flash = next(o for o in fire_pos["children"] if o["name"] == "muzzle_flash")
+        lit = by_id(self.files["templates/soldier.json"]["objects"][0])["muzzle_flash"]
+        self.assertIs(flash["active"], True)
+        self.assertLess(max(flash["scale"]), 0.01)
+        path = "fire_pos/muzzle_flash"
+        controller = self.files["anim/controllers/soldier_cover.json"]
+        stands = [s["clip"] for s in controller["states"] if s.get("tag") == "firing_stand_tag"]
+        self.assertEqual(len(stands), 2)
+        for name in stands:
+            track = next((t for t in self.files[f"anim/{name}.json"]["tracks"] if t["path"] == path), None)
+            with self.subTest(clip=name):
+                self.assertIsNotNone(track)
+                sizes = [k["value"] for k in track["scale"]]
+                self.assertIn(lit["scale"], sizes)
+                self.assertEqual((sizes[0], sizes[-1]), (flash["scale"], flash["scale"]))
+        others = {s["clip"] for s in controller["states"] if s.get("tag") != "firing_stand_tag"}
+        others |= {s["clip"] for s in self.files["anim/controllers/soldier.json"]["states"]}
+        for name in others:  # the route soldiers' flash is their attack component's
+            self.assertNotIn(path, [t["path"] for t in self.files[f"anim/{name}.json"]["tracks"]], name)
 
     def test_at_least_four_battlefields_with_their_own_look(self):
         looks = {}
