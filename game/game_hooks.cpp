@@ -4,6 +4,8 @@
 #include "game/common/names.h"
 #include "game/common/names_check.h"
 #include "game/devtools/autoplay_bot.h"
+#include "game/enemies/heli_controller.h"
+#include "game/enemies/humvee_controller.h"
 #include "game/hud/in_game_gui.h"
 #include "game/localisation/word_table_file.h"
 #include "game/menus/menu_hooks.h"
@@ -28,6 +30,8 @@ engine::GameHooks make_game_hooks() {
     // What this run earned, not the balance: a run may also spend.
     summary.coins = InGameGUI::run_coins_earned;
     summary.levels_unlocked = app.prefs().get_int(names::key::levels_unlocked, 1);
+    summary.humvees = humvee_controller::run_destroyed;
+    summary.helis = heli_controller_1::run_destroyed;
   };
   hooks.after_frame = run_autoplay;
   hooks.check_data = [](const engine::Registry& registry, const std::filesystem::path& data_dir) {

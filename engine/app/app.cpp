@@ -27,6 +27,8 @@ std::string summary_json(const RunSummary& s) {
   j["levels_unlocked"] = s.levels_unlocked;
   j["damage_taken"] = std::round(s.damage_taken * 1000.0) / 1000.0;
   j["deaths"] = s.deaths;
+  j["humvees"] = s.humvees;
+  j["helis"] = s.helis;
   return j.dump();
 }
 

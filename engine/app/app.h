@@ -30,6 +30,8 @@ struct RunSummary {
   int levels_unlocked = 0;
   double damage_taken = 0;  // damage the player accepted, over every life
   int deaths = 0;
+  int humvees = 0;  // vehicles the game reports destroyed by this run
+  int helis = 0;
 };
 std::string summary_json(const RunSummary& s);
 

@@ -1,11 +1,14 @@
 #include "game/devtools/autoplay_bot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/app/app.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics_components.h"
 #include "engine/physics/physics_system.h"
 #include "game/common/names.h"
+#include "game/enemies/heli_controller.h"
 #include "game/hud/in_game_gui.h"
 #include "game/mission/game_manager.h"
 #include "game/player/golden_effect_controller.h"
@@ -42,6 +45,7 @@ void autoplay_bot::update() {
   }
   // The trigger rests while a golden shot flies: the shot is the player's to watch.
   const bool on_target = !golden_effect_controller::is_golden_bullet && aim_at_nearest();
+  if (hand) choose_gun(target_);
   if (!golden_effect_controller::is_golden_bullet && use_items(target_, on_target)) return;
   if (gun && gun->gunState == Gun::kReady && gun->AmmoIn == 0 && gun->Clip == 0)
     in.key_down("e");
@@ -61,28 +65,82 @@ constexpr engine::vec3 kChest{0, 1.2f, 0};
 // Real seconds the bot stays after the outcome, so the results and their coins settle before it leaves.
 constexpr double kLingerAfterOutcome = 5;
 
-// Whether a ray from the eye to the soldier's chest meets the soldier before anything else.
-bool in_sight(engine::World& w, engine::vec3 eye, engine::GameObject& soldier) {
+// Where the bot aims at a target: a soldier's chest, the middle of a vehicle's or a cabin's box.
+engine::vec3 aim_point(const engine::GameObject& target) {
+  if (const auto* box = target.get_component<engine::BoxCollider>())
+    return target.transform().transform_point(box->center);
+  return target.transform().position() + kChest;
+}
+
+// Whether a ray from the eye to the target's aim point meets the target before anything else.
+bool in_sight(engine::World& w, engine::vec3 eye, engine::GameObject& target) {
   auto* physics = w.find_system<engine::PhysicsSystem>();
   if (!physics) return true;
-  const engine::vec3 to = soldier.transform().position() + kChest - eye;
+  const engine::vec3 to = aim_point(target) - eye;
   auto hit = physics->raycast(eye, glm::normalize(to), glm::length(to) + 1.f, ~(1u << Gun::kIgnoredLayer));
   engine::GameObject* obj = hit ? hit->object.get() : nullptr;
-  return obj && obj->transform().is_child_of(soldier.transform());
+  return obj && obj->transform().is_child_of(target.transform());
+}
+
+bool is_vehicle(const engine::GameObject& target) {
+  return target.compare_tag(names::tag::Enemy);
+}
+
+Gun* rocket_launcher(const GunHanddle& hand, int* index) {
+  for (int i = 0; i < hand.gun_count(); ++i)
+    if (Gun* g = hand.gun(i); g && g->is_rocket_launcher) {
+      *index = i;
+      return g;
+    }
+  return nullptr;
+}
+
+bool has_rocket(const Gun& launcher) {
+  return launcher.AmmoIn > 0 || launcher.AmmoPack > 0;
 }
 }  // namespace
 
-// The nearest soldier in sight, else the nearest one: a player picks the target they can hit.
+// What a player shoots first: a vehicle while a rocket is at hand (the vehicles hit hardest), else the
+// nearest soldier or watchtower cabin in sight, else the nearest one.
 engine::GameObject* autoplay_bot::choose_target(engine::vec3 eye) {
+  std::vector<engine::GameObject*> pool;
+  auto* hand = world().find_object_of_type<GunHanddle>();
+  int rpg = -1;
+  const Gun* launcher = hand ? rocket_launcher(*hand, &rpg) : nullptr;
+  if (launcher && has_rocket(*launcher)) pool = world().find_all_with_tag(names::tag::Enemy);
+  if (pool.empty()) {
+    pool = world().find_all_with_tag(names::tag::enemy_soldier);
+    // Without a rocket a helicopter still falls to enough bullets; a humvee does not.
+    for (engine::GameObject* v : world().find_all_with_tag(names::tag::Enemy))
+      if (v->get_component<heli_controller_1>()) pool.push_back(v);
+    for (engine::GameObject* cabin : world().find_all_with_tag(names::tag::wood))
+      if (const auto* tower = cabin->get_component<heli_controller>(); tower && !tower->is_destroyed)
+        pool.push_back(cabin);
+  }
   engine::GameObject* nearest = nullptr;
   engine::GameObject* visible = nullptr;
   float nearest_d = 1e30f, visible_d = 1e30f;
-  for (engine::GameObject* s : world().find_all_with_tag(names::tag::enemy_soldier)) {
+  for (engine::GameObject* s : pool) {
     const float d = glm::distance(eye, s->transform().position());
     if (d < nearest_d) nearest_d = d, nearest = s;
     if (d < visible_d && in_sight(world(), eye, *s)) visible_d = d, visible = s;
   }
   return visible ? visible : nearest;
+}
+
+void autoplay_bot::choose_gun(engine::GameObject* target) {
+  auto* hand = world().find_object_of_type<GunHanddle>();
+  if (!hand) return;
+  if (own_gun_ < 0) own_gun_ = hand->GunIndex;
+  int rpg = -1;
+  Gun* launcher = rocket_launcher(*hand, &rpg);
+  const bool want_rocket = launcher && target && is_vehicle(*target) && has_rocket(*launcher);
+  const int want = want_rocket ? rpg : (hand->GunIndex == rpg && own_gun_ != rpg ? own_gun_ : hand->GunIndex);
+  if (want == hand->GunIndex) return;
+  hand->SwitchGun(want);
+  // The trigger is let go with the old gun: the new one fires once it is on the target.
+  world().input().key_up("space");
+  firing_ = false;
 }
 
 namespace {
@@ -139,7 +197,7 @@ bool autoplay_bot::aim_at_nearest() {
   engine::GameObject* best = choose_target(eye);
   target_ = best;
   if (!best) return false;
-  const engine::vec3 chest = best->transform().position() + kChest;
+  const engine::vec3 chest = aim_point(*best);
   engine::vec3 d = glm::normalize(chest - eye);
   if (engine::Transform* parent = view.parent()) d = parent->inverse_transform_direction(d);
   float yaw = glm::degrees(std::atan2(d.x, d.z));
@@ -147,7 +205,11 @@ bool autoplay_bot::aim_at_nearest() {
   while (yaw - look->rotationX < -180) yaw += 360;
   look->rotationXtemp = yaw;
   look->rotationYtemp = glm::degrees(std::asin(std::clamp(d.y, -1.f, 1.f)));
-  return engine::angle(view.forward(), glm::normalize(chest - eye)) < aim_tolerance;
+  // A rocket is not wasted: at a vehicle it waits until the view is within a metre of the aim point.
+  const float tolerance =
+      is_vehicle(*best) ? std::min(aim_tolerance, glm::degrees(std::atan2(1.f, glm::distance(eye, chest))))
+                        : aim_tolerance;
+  return engine::angle(view.forward(), glm::normalize(chest - eye)) < tolerance;
 }
 
 void autoplay_bot::describe(engine::TypeInfo<autoplay_bot>& t) {

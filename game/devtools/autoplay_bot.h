@@ -32,6 +32,9 @@ class autoplay_bot : public engine::Component {
   // Presses an item button as a player would: a medic kit when hurt, a grenade at the group in the
   // sights, an air strike on any group. Returns whether it pressed one this frame.
   bool use_items(engine::GameObject* target, bool on_target);
+  // Takes the rocket launcher for a vehicle while it has a rocket, and the player's own gun otherwise.
+  void choose_gun(engine::GameObject* target);
+  int own_gun_ = -1;  // the gun the mission started with
   double next_item_at_ = 0;
   engine::GameObject* target_ = nullptr;  // the soldier aimed at this frame
   bool start_pressed_ = false;
