@@ -45,7 +45,9 @@ def text(s, size=28, color=WHITE, align="middle_center", bold=True):
 # The word tables: a fixed text that is a table word shows the chosen language's word, any other fixed
 # text the phrase of that language (by language number, 0 and 1 both English).
 TABLES = ["English", "Chinese", "Turkey", "Russia", "Arabic", "Spanish", "Vietniem", "Indonesia", "Japanese"]
-I18N = [json.loads((ROOT / "assets" / "i18n" / f"{t}.json").read_text(encoding="utf-8")) for t in TABLES]
+# Read from this checkout's data, whatever folder the scenes are written to.
+I18N_DIR = Path(__file__).resolve().parents[2] / "assets" / "i18n"
+I18N = [json.loads((I18N_DIR / f"{t}.json").read_text(encoding="utf-8")) for t in TABLES]
 WORD_KEYS = {text: key for key, text in I18N[0]["words"].items()}
 PHRASES = {text: pid for pid, text in I18N[0]["phrases"].items()}
 
