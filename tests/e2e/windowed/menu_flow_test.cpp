@@ -20,23 +20,14 @@
 #include "game/mission/game_manager.h"
 #include "game/profile/game_data.h"
 #include "tests/e2e/windowed/synthetic_mouse.h"
+#include "tests/e2e/windowed/widget_centre.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+using e2e::centre_of;
 using e2e::push_mouse;
-
-// Window pixels (y down) of the middle of a widget as the latest layout placed it.
-std::optional<glm::ivec2> centre_of(engine::App& app, const std::string& name) {
-  engine::GameObject* o = app.world().find(name);
-  auto* ui = app.world().find_system<engine::UiSystem>();
-  if (!o || !ui) return std::nullopt;
-  const engine::UiNode* node = ui->layout().find(o);
-  if (!node) return std::nullopt;
-  const engine::vec2 c = (node->min + node->max) * 0.5f;
-  return glm::ivec2(int(c.x), ui->screen_size().y - int(c.y));
-}
 
 struct Step {
   const char* button;

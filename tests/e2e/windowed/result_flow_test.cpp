@@ -20,23 +20,14 @@
 #include "game/hud/in_game_gui.h"
 #include "game/mission/game_manager.h"
 #include "tests/e2e/windowed/synthetic_mouse.h"
+#include "tests/e2e/windowed/widget_centre.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+using e2e::centre_of;
 using e2e::push_mouse;
-
-// Window pixels (y down) of the middle of a widget as the latest layout placed it, when it is shown.
-std::optional<glm::ivec2> centre_of(engine::App& app, const std::string& name) {
-  engine::GameObject* o = app.world().find(name);
-  auto* ui = app.world().find_system<engine::UiSystem>();
-  if (!o || !o->active_in_hierarchy() || !ui) return std::nullopt;
-  const engine::UiNode* node = ui->layout().find(o);
-  if (!node) return std::nullopt;
-  const engine::vec2 c = (node->min + node->max) * 0.5f;
-  return glm::ivec2(int(c.x), ui->screen_size().y - int(c.y));
-}
 
 TEST(WindowedResults, WinningLevelOneShowsTheCoinsAndNextLeadsToLevelTwo) {
   const fs::path dir = fs::temp_directory_path() / ("sky_results_" + std::to_string(getpid()));
@@ -78,7 +69,7 @@ TEST(WindowedResults, WinningLevelOneShowsTheCoinsAndNextLeadsToLevelTwo) {
       return;
     }
     if (leaving && arrived_at < 0 && app.scenes().active_scene() == "assult_scene" &&
-        game::InGameGUI::Mode == -1 && centre_of(app, "start_btn")) {
+        game::InGameGUI::Mode == -1 && centre_of(app, "start_btn", true)) {
       arrived_at = frame;
       app.systems().get<engine::RenderSystem>()->save_screenshot((shots / "level_2_start.png").string());
     }
@@ -87,10 +78,10 @@ TEST(WindowedResults, WinningLevelOneShowsTheCoinsAndNextLeadsToLevelTwo) {
       return;
     }
     if (next >= clicks.size()) return;
-    std::optional<glm::ivec2> at = centre_of(app, clicks[next]);
+    std::optional<glm::ivec2> at = centre_of(app, clicks[next], true);
     // The weapon page offers "equip" only for a weapon not yet equipped.
-    if (!at && clicks[next] == std::string("weapon_page_1_equip") && centre_of(app, clicks[next + 1]))
-      at = centre_of(app, clicks[++next]);
+    if (!at && clicks[next] == std::string("weapon_page_1_equip") && centre_of(app, clicks[next + 1], true))
+      at = centre_of(app, clicks[++next], true);
     if (!at) {
       seen_at = -1;
       return;
