@@ -6,6 +6,12 @@
 
 namespace game {
 
+void for_each_in_bands(engine::World& world, std::string_view tag, engine::vec3 centre, float close,
+                       float far, const std::function<void(engine::GameObject&, blast_band)>& hit) {
+  for (engine::GameObject* victim : world.find_all_with_tag(tag))
+    hit(*victim, band_of(distance_between(*victim, centre), close, far));
+}
+
 void spawn_effect(engine::World& world, const engine::ObjectRef& effect, engine::vec3 position,
                   const engine::quat& rotation, float lifetime) {
   engine::GameObject* tpl = effect.get();

@@ -1,6 +1,9 @@
 #pragma once
 // What the player's explosives share: the strict distance bands of a blast, the effect copy and the
 // camera shake every blast gives.
+#include <functional>
+#include <string_view>
+
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 
@@ -23,6 +26,10 @@ inline blast_band band_of(float distance, float close, float far) {
 inline float distance_between(const engine::GameObject& a, engine::vec3 b) {
   return glm::distance(a.transform().position(), b);
 }
+
+// Calls `hit` for every object tagged `tag`, with its band around `centre`.
+void for_each_in_bands(engine::World& world, std::string_view tag, engine::vec3 centre, float close,
+                       float far, const std::function<void(engine::GameObject&, blast_band)>& hit);
 
 // A copy of the effect template at `position`, removed after `lifetime` seconds (an empty template
 // shows nothing).

@@ -34,18 +34,13 @@ void Grenade::Explode() {
 void Grenade::strike() {
   const engine::vec3 centre = transform().position();
   for (std::string_view tag : {names::tag::Enemy, names::tag::enemy_soldier}) {
-    for (engine::GameObject* victim : world().find_all_with_tag(tag)) {
-      switch (band_of(distance_between(*victim, centre), min_explode_distance, max_explode_distance)) {
-        case blast_band::close:
-          victim->send_message(names::msg::damage_is, int32_t{kCloseDamage});
-          break;
-        case blast_band::far:
-          victim->send_message(names::msg::damage_is, int32_t{kFarDamage});
-          break;
-        case blast_band::outside:
-          break;
-      }
-    }
+    for_each_in_bands(world(), tag, centre, min_explode_distance, max_explode_distance,
+                      [](engine::GameObject& victim, blast_band band) {
+                        if (band == blast_band::close)
+                          victim.send_message(names::msg::damage_is, int32_t{kCloseDamage});
+                        if (band == blast_band::far)
+                          victim.send_message(names::msg::damage_is, int32_t{kFarDamage});
+                      });
   }
   send_to_tag(world(), names::tag::interactive_sound, names::msg::barrel_shot_sound);
 }

@@ -37,20 +37,15 @@ void on_barrel_explode::blow_up() {
 engine::Routine on_barrel_explode::blast() {
   co_await engine::next_frame();
   const engine::vec3 centre = transform().position();
-  for (engine::GameObject* soldier : world().find_all_with_tag(names::tag::enemy_soldier)) {
-    switch (band_of(distance_between(*soldier, centre), min_explode_distance, max_explode_distance)) {
-      case blast_band::close:
-        soldier->send_message(is_building ? names::msg::die_with_building
-                                          : names::msg::die_with_barrel_explosion);
-        break;
-      case blast_band::far:
-        soldier->send_message(names::msg::damage_is, kFarDamage);
-        break;
-      case blast_band::outside:
-        break;
-    }
-    soldier->send_message(names::msg::start_shooting);
-  }
+  for_each_in_bands(world(), names::tag::enemy_soldier, centre, min_explode_distance, max_explode_distance,
+                    [this](engine::GameObject& soldier, blast_band band) {
+                      if (band == blast_band::close)
+                        soldier.send_message(is_building ? names::msg::die_with_building
+                                                         : names::msg::die_with_barrel_explosion);
+                      else if (band == blast_band::far)
+                        soldier.send_message(names::msg::damage_is, kFarDamage);
+                      soldier.send_message(names::msg::start_shooting);
+                    });
   send_to_tag(world(), names::tag::interactive_sound,
               is_building ? names::msg::building_blast_sound : names::msg::barrel_shot_sound);
   send_to_tag(world(), names::tag::ingame_music, names::msg::change_music, int32_t{kBlastMusic});

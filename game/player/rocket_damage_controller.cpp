@@ -19,19 +19,15 @@ void rocket_damage_controller::rocket_hit(engine::TransformArg pos) {
 engine::Routine rocket_damage_controller::blast() {
   co_await engine::next_frame();
   const engine::vec3 centre = transform().position();
-  for (engine::GameObject* soldier : world().find_all_with_tag(names::tag::enemy_soldier)) {
-    switch (band_of(distance_between(*soldier, centre), min_explode_distance, max_explode_distance)) {
-      case blast_band::close:
-        damage_is = kCloseDamage;
-        soldier->send_message(names::msg::damage_is, kCloseDamage);
-        break;
-      case blast_band::far:
-        soldier->send_message(names::msg::damage_is, kFarDamage);
-        break;
-      case blast_band::outside:
-        break;
-    }
-  }
+  for_each_in_bands(world(), names::tag::enemy_soldier, centre, min_explode_distance, max_explode_distance,
+                    [this](engine::GameObject& soldier, blast_band band) {
+                      if (band == blast_band::close) {
+                        damage_is = kCloseDamage;
+                        soldier.send_message(names::msg::damage_is, kCloseDamage);
+                      } else if (band == blast_band::far) {
+                        soldier.send_message(names::msg::damage_is, kFarDamage);
+                      }
+                    });
 }
 
 void rocket_damage_controller::describe(engine::TypeInfo<rocket_damage_controller>& t) {
