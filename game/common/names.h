@@ -79,7 +79,7 @@
   X(shield_count, true, true, false) X(stars_value1, true, false, false) X(stars_value2, true, false, false) \
   X(stars_value3, true, false, false) \
   X(sound_value, true, true, true) X(total_coins, true, true, true) \
-  X(tut, true, false, false) X(video_watched, false, false, true) X(weapon_sel_1, true, true, true) \
+  X(tut, true, true, false) X(video_watched, false, false, true) X(weapon_sel_1, true, true, true) \
   X(which_country, true, false, true) X(yes_no_rate_us, false, true, true) \
   X(sen_value, true, true, false) X(Sound, true, true, false) X(Music, true, true, false) \
   X(fps_cap, true, true, true)

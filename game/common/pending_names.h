@@ -13,24 +13,14 @@ inline const std::initializer_list<std::string_view> types = {
 };
 
 inline const std::initializer_list<std::string_view> messages = {
-    "complete_tut",
-    "custom_start",
-    "enemy_dead_with_assult",
-    "enemy_dead_with_sniper",
     "fade_in",
     "fade_out",
     "hide_banner",
-    "hide_sniper",
-    "make_tutoral_true",
     "screen_change",
-    "shoot_with_rpg",
-    "shoot_with_sniper",
     "show_banner",
     "show_nimbo_ad_dev",
     "start_ad",
     "start_killing_player",
-    "zoom_move_tut",
-    "Zoom_tut",
 };
 
 inline const std::initializer_list<std::string_view> tags = {
@@ -41,12 +31,10 @@ inline const std::initializer_list<std::string_view> tags = {
     "enemy",
     "Particle",
     "quad",
-    "tut_manager",
-    "tutorial",
 };
 
 inline const std::initializer_list<std::string_view> pref_keys = {
-    "Playing_first_time", "stars_value1", "stars_value2", "stars_value3", "tut",
+    "Playing_first_time", "stars_value1", "stars_value2", "stars_value3",
 };
 
 }  // namespace game::pending

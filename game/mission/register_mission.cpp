@@ -7,6 +7,7 @@
 #include "game/mission/game_manager.h"
 #include "game/mission/game_starter.h"
 #include "game/mission/sky_box_rotation.h"
+#include "game/mission/tut_manager.h"
 #include "game/mission/tutorial.h"
 #include "game/mission/wave_manager.h"
 #include "game/register_game_types.h"
@@ -26,6 +27,7 @@ void register_mission_types(engine::Registry& registry) {
   registry.add<enemy_spawner>("enemy_spawner");
   registry.add<Wave_manager>("Wave_manager");
   registry.add<tutorial>("tutorial");
+  registry.add<tut_manager>("tut_manager");
 }
 
 }  // namespace game
