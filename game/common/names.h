@@ -51,7 +51,7 @@
 #define SKY_GAME_TAGS(X) \
   X(ads_obj) X(blocker) X(body) X(building_blocker) X(Bullet) X(custom_banner) X(dead_soldier) \
   X(dest_pos) X(dest_pos_active) X(dest_wand) X(Enemy) X(enemy) X(enemy_soldier) X(enemy_spawner) \
-  X(env) X(fade) X(gun) X(head) X(heli_spawn_pos) X(humvee_spawn_pos) X(ingame_music) X(ingamegui) \
+  X(env) X(fade) X(gun) X(head) X(heli_spawn_pos) X(humvee_end_pos) X(humvee_spawn_pos) X(ingame_music) X(ingamegui) \
   X(interactive_sound) X(MainCamera) X(Particle) X(Player) X(quad) X(rocket_damage_controller) \
   X(store_item_controller) X(tut_manager) X(tutorial) X(Untagged) X(wood) X(zoom_panel) \
   X(boat_wandering_pos) X(heli_wandering_pos) X(player_move_points)
