@@ -12,6 +12,7 @@ import random
 import sys
 from pathlib import Path
 
+import circuit
 import sight
 import soldier_anim
 
@@ -1411,6 +1412,9 @@ def build_all():
         row = level_row(n)
         wave_kinds.update(row["wave_kinds"])
         root, bf = environment(n, row)
+        start, _, rifle = battle_front(n)
+        if circuit.add_circuit(n, row, root, prefab, start[0], RIFLE_REACH - circuit.REACH_MARGIN if rifle else None):
+            row["is_static"] = next(c for c in root["components"] if c["type"] == "array_start_pos")["is_static"] = True
         template(f"env_level_{n:02d}", root)
         scenery = count_objects(root["children"][0])
         rows.append({
