@@ -7,10 +7,12 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics_components.h"
 #include "engine/physics/physics_system.h"
+#include "engine/prefs/pref_store.h"
 #include "game/common/names.h"
 #include "game/enemies/heli_controller.h"
 #include "game/hud/in_game_gui.h"
 #include "game/mission/game_manager.h"
+#include "game/mission/tutorial.h"
 #include "game/player/golden_effect_controller.h"
 #include "game/player/gun.h"
 #include "game/player/gun_handdle.h"
@@ -37,6 +39,7 @@ void autoplay_bot::update() {
   }
   if (idle || InGameGUI::Mode != 0) return;
   auto* hand = world().find_object_of_type<GunHanddle>();
+  if (hand && follow_tutorial(*hand)) return;
   Gun* gun = hand ? hand->CurrentGun() : nullptr;
   if (gun && gun->is_snipper && !Gun::Zooming && !zoom_pressed_) {
     tap_key("z");
@@ -128,10 +131,38 @@ engine::GameObject* autoplay_bot::choose_target(engine::vec3 eye) {
   return visible ? visible : nearest;
 }
 
+namespace {
+// The key of the tutorial's switch-gun button in the mission scene.
+constexpr const char* kTutorialSwitchKey = "q";
+}  // namespace
+
+int autoplay_bot::tutorial_step() {
+  return world().find_with_tag(names::tag::tutorial) ? world().prefs().get_int(names::key::tut) : 0;
+}
+
+bool autoplay_bot::follow_tutorial(GunHanddle& hand) {
+  const int step = tutorial_step();
+  if (step != tutorial::sniper_switch && step != tutorial::rpg_switch) return false;
+  if (own_gun_ < 0) own_gun_ = hand.GunIndex;
+  // A player taps the switch button the step's panel shows; when the panel is not there the bot
+  // takes the next gun itself, so the step still moves on.
+  if (switched_at_step_ != step) {
+    switched_at_step_ = step;
+    tap_key(kTutorialSwitchKey);
+  } else {
+    hand.next_gun();
+  }
+  world().input().key_up("space");
+  firing_ = false;
+  return true;
+}
+
 void autoplay_bot::choose_gun(engine::GameObject* target) {
   auto* hand = world().find_object_of_type<GunHanddle>();
   if (!hand) return;
   if (own_gun_ < 0) own_gun_ = hand->GunIndex;
+  // Until the rocket step the tutorial decides the gun in hand.
+  if (const int step = tutorial_step(); step >= tutorial::assult_shoot && step < tutorial::rpg_shoot) return;
   int rpg = -1;
   Gun* launcher = rocket_launcher(*hand, &rpg);
   const bool want_rocket = launcher && target && is_vehicle(*target) && has_rocket(*launcher);

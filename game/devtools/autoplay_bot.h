@@ -12,6 +12,8 @@ class App;
 
 namespace game {
 
+class GunHanddle;
+
 class autoplay_bot : public engine::Component {
  public:
   float aim_tolerance = 1.5f;  // degrees between the view and the target before the trigger is held
@@ -34,6 +36,12 @@ class autoplay_bot : public engine::Component {
   bool use_items(engine::GameObject* target, bool on_target);
   // Takes the rocket launcher for a vehicle while it has a rocket, and the player's own gun otherwise.
   void choose_gun(engine::GameObject* target);
+  // The first mission's tutorial step, 0 when none runs.
+  int tutorial_step();
+  // At the tutorial's switching steps, takes the next gun as the step's panel asks. Returns whether
+  // it acted this frame.
+  bool follow_tutorial(GunHanddle& hand);
+  int switched_at_step_ = 0;
   int own_gun_ = -1;  // the gun the mission started with
   double next_item_at_ = 0;
   engine::GameObject* target_ = nullptr;  // the soldier aimed at this frame
