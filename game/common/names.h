@@ -43,7 +43,7 @@
   X(game_lost_called) X(show_enemy) \
   X(barrel_shot_sound) X(building_blast_sound) X(calculate_variable_values) X(die_with_air_strike) \
   X(die_with_barrel_explosion) \
-  X(die_with_building) X(enable_para_objs) X(make_kinematics) X(make_runable) X(play_blast_shot) \
+  X(die_with_building) X(disable) X(enable_mesh) X(enable_para_objs) X(make_kinematics) X(make_runable) X(play_blast_shot) \
   X(play_request_air_support) X(ThrowingGrenade) \
   X(update_soldier_killed) X(use_medic_kit) X(zoom_move_tut) X(zoom_pressed) X(Zoom_tut)
 

@@ -8,13 +8,11 @@
 namespace game::pending {
 
 inline const std::initializer_list<std::string_view> types = {
-    "curve_fadeout_image", "FB_Ads_Calling", "Fb_Banner",
+    "FB_Ads_Calling", "Fb_Banner",
     "NimboAdsExample",     "read_date",      "read_date_starter", "Share",
 };
 
 inline const std::initializer_list<std::string_view> messages = {
-    "fade_in",
-    "fade_out",
     "hide_banner",
     "screen_change",
     "show_banner",
