@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 
+#include "engine/ui/text/arabic_shaper.h"
 #include "engine/ui/text/font_library.h"
 #include "engine/ui/text/utf8.h"
 
@@ -29,17 +30,37 @@ struct Line {
   std::size_t begin = 0;
   std::size_t end = 0;  // trailing spaces excluded
   int width = 0;
+  int paragraph = -1;  // its right-to-left capable paragraph, -1 for plain text
+};
+
+// A paragraph with Arabic in it, starting at `offset` in the whole text.
+struct ShapedParagraph {
+  std::size_t offset = 0;
+  BidiParagraph bidi;
 };
 
 class Layout {
  public:
   Layout(FontLibrary& fonts, const TextStyle& style) : fonts_(fonts), style_(style) {}
 
+  // Lines of the paragraph being laid out are measured and drawn as they are displayed.
+  void set_paragraph(const ShapedParagraph* p, int index) {
+    shaped_ = p;
+    index_ = index;
+  }
+
+  // The code points of [begin, end) in drawing order: Arabic joined and each line ordered on its own.
+  std::u32string shown(std::u32string_view text, std::size_t begin, std::size_t end) const {
+    if (!shaped_) return std::u32string(text.substr(begin, end - begin));
+    return shaped_->bidi.visual(begin - shaped_->offset, end - shaped_->offset);
+  }
+
   int width(std::u32string_view text, std::size_t begin, std::size_t end) {
+    const std::u32string s = shown(text, begin, end);
     int w = 0;
-    for (const FontRun& r : fonts_.split_runs(text.substr(begin, end - begin)))
+    for (const FontRun& r : fonts_.split_runs(s))
       w += fonts_.advance(std::max(r.face, 0), style_.size_px, style_.bold,
-                          text.substr(begin + r.begin, r.end - r.begin));
+                          std::u32string_view(s).substr(r.begin, r.end - r.begin));
     return w;
   }
 
@@ -78,12 +99,14 @@ class Layout {
   void push_line(std::u32string_view text, std::size_t begin, std::size_t end, std::vector<Line>& out) {
     std::size_t trimmed = end;
     while (trimmed > begin && is_break_space(text[trimmed - 1])) --trimmed;
-    out.push_back({begin, trimmed, width(text, begin, trimmed)});
+    out.push_back({begin, trimmed, width(text, begin, trimmed), index_});
   }
 
  private:
   FontLibrary& fonts_;
   const TextStyle& style_;
+  const ShapedParagraph* shaped_ = nullptr;
+  int index_ = -1;
 };
 
 }  // namespace
@@ -98,10 +121,24 @@ TextImage TextRenderer::render_uncached(std::string_view utf8, const TextStyle& 
   if (text.empty() || style.size_px <= 0) return {};
   Layout layout(fonts_, style);
 
+  // Lines are cut in reading order, then each is put in display order, so a wrapped right-to-left
+  // paragraph reads from its top line down.
   std::vector<Line> lines;
+  std::vector<ShapedParagraph> shaped;
   for (std::size_t start = 0; start <= text.size();) {
     std::size_t end = text.find(U'\n', start);
     if (end == std::u32string::npos) end = text.size();
+    const std::u32string_view paragraph = std::u32string_view(text).substr(start, end - start);
+    if (has_arabic(paragraph)) shaped.push_back({start, BidiParagraph(paragraph)});
+    start = end + 1;
+  }
+  std::size_t next_shaped = 0;
+  for (std::size_t start = 0; start <= text.size();) {
+    std::size_t end = text.find(U'\n', start);
+    if (end == std::u32string::npos) end = text.size();
+    const bool is_shaped = next_shaped < shaped.size() && shaped[next_shaped].offset == start;
+    layout.set_paragraph(is_shaped ? &shaped[next_shaped] : nullptr, is_shaped ? int(next_shaped) : -1);
+    if (is_shaped) ++next_shaped;
     if (style.wrap_width > 0 && end > start)
       layout.wrap(text, start, end, lines);
     else
@@ -134,7 +171,10 @@ TextImage TextRenderer::render_uncached(std::string_view utf8, const TextStyle& 
     if (style.align == TextAlign::centre) pen = (w - line.width) / 2;
     if (style.align == TextAlign::right) pen = w - line.width;
     const int baseline = ascent + step * static_cast<int>(li);
-    const std::u32string_view view = std::u32string_view(text).substr(line.begin, line.end - line.begin);
+    layout.set_paragraph(line.paragraph >= 0 ? &shaped[std::size_t(line.paragraph)] : nullptr,
+                         line.paragraph);
+    const std::u32string shown = layout.shown(text, line.begin, line.end);
+    const std::u32string_view view = shown;
     for (const FontRun& r : fonts_.split_runs(view)) {
       const Coverage c =
           fonts_.draw(std::max(r.face, 0), style.size_px, style.bold, view.substr(r.begin, r.end - r.begin));

@@ -1,7 +1,8 @@
 #pragma once
 // Draws UTF-8 text into an RGBA8 image with the fallback chain, so one line may mix fonts on a shared
-// baseline. Needs SDL_ttf only: no window, no video. Arabic must already be shaped for left-to-right
-// display (shape_arabic_for_ltr) before it gets here.
+// baseline. Needs SDL_ttf only: no window, no video. Text comes in reading order: lines are cut first
+// and then Arabic is joined and each line put in display order (BidiParagraph), so a wrapped
+// right-to-left paragraph keeps its first words on its first line.
 #include <cstdint>
 #include <list>
 #include <memory>

@@ -23,7 +23,8 @@ class Text : public Component {
   bool raycast_target = false;
 
   void set_text(std::string s) { text = std::move(s); }
-  // The string as drawn: Arabic joined and in visual order. Cached until the text changes.
+  // The string as one unwrapped line shows it: Arabic joined and in visual order. Cached until the
+  // text changes. Drawing hands `text` to the text renderer, which wraps before it orders.
   const std::string& display_text() const;
 
   static void describe(TypeInfo<Text>& t);

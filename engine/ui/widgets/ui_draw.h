@@ -31,8 +31,8 @@ class UiTextureProvider {
   virtual ~UiTextureProvider() = default;
   // An image asset by its path under the data folder ("textures/scope.png"). {} when it cannot be loaded.
   virtual UiTexture image(const std::string& asset_path) = 0;
-  // A text surface: `utf8` is already shaped for left-to-right display; render it with TextRenderer and
-  // upload. The returned size places the quad, so it must be the image's pixel size.
+  // A text surface: `utf8` is in reading order (TextRenderer joins and orders Arabic after wrapping);
+  // render it with TextRenderer and upload. The returned size places the quad, so it must be the image's pixel size.
   virtual UiTexture text(std::string_view utf8, const TextStyle& style) = 0;
   // After the frame's list is built: textures not asked for since the last call may be released.
   virtual void end_frame() {}

@@ -292,7 +292,7 @@ void UiSystem::emit(const UiNode& n) {
       style.align = TextAlign(column(text->alignment));
       style.wrap_width = text->wrap ? std::max(1, int(size.x)) : 0;
       style.line_spacing = text->line_spacing;
-      const UiTexture tex = provider_->text(text->display_text(), style);
+      const UiTexture tex = provider_->text(text->text, style);
       if (tex.id == 0) continue;
       const vec2 ts(tex.size);
       const float x = column(text->alignment) == 0   ? n.min.x

@@ -60,5 +60,23 @@ TEST(ArabicShaper, MixedTextKeepsNumbersAndLatinReadingLeftToRight) {
   for (const Case& c : cases) EXPECT_EQ(shaped(c.logical), c.visual) << c.what;
 }
 
+// Lines cut from one paragraph: each is ordered on its own, keeps the paragraph's direction, and
+// keeps the joining the whole paragraph gave it.
+TEST(ArabicShaper, ParagraphLinesAreOrderedOneByOne) {
+  // "salam alaykum" and "OK la": words of five and two letters
+  const BidiParagraph rtl(U"\u0633\u0644\u0627\u0645 \u0639\u0644\u064A\u0643\u0645");
+  EXPECT_TRUE(rtl.right_to_left());
+  EXPECT_EQ(rtl.visual(0, 4), U"\uFEE1\uFEFC\uFEB3");  // the first word alone, its ligature kept
+  EXPECT_EQ(rtl.visual(5, 10), shaped(U"\u0639\u0644\u064A\u0643\u0645"));
+  EXPECT_EQ(rtl.visual(0, 10), shaped(U"\u0633\u0644\u0627\u0645 \u0639\u0644\u064A\u0643\u0645"));
+  EXPECT_EQ(rtl.visual(7, 3), U"");
+
+  // A left-to-right paragraph: the Latin stays first, the Arabic word is joined and reversed.
+  const BidiParagraph ltr(U"OK \u0644\u0627 GO");
+  EXPECT_FALSE(ltr.right_to_left());
+  EXPECT_EQ(ltr.visual(0, 5), U"OK \uFEFB");
+  EXPECT_EQ(ltr.visual(6, 8), U"GO");
+}
+
 }  // namespace
 }  // namespace engine

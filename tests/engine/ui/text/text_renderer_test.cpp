@@ -61,17 +61,10 @@ TEST_F(TextRendererTest, EveryScriptDrawsVisibleTextOfPlausibleSize) {
     int chars;
   };
   const Case cases[] = {
-      {"English", "PLAY", 4},
-      {"Turkish", "DÜĞME ğ", 7},
-      {"Vietnamese", "Tiếp tục ệ", 10},
-      {"Russian", "ИГРАТЬ Ж", 8},
-      {"Arabic", shape_arabic_for_ltr("العربية"), 7},
-      {"Chinese", "开始游戏", 4},
-      {"Japanese", "ゲームの", 4},
-      {"Spanish", "AÑADIR", 6},
-      {"Portuguese", "Configurações", 13},
-      {"French", "Paramètres", 10},
-      {"Indonesian", "MAIN", 4},
+      {"English", "PLAY", 4},       {"Turkish", "DÜĞME ğ", 7}, {"Vietnamese", "Tiếp tục ệ", 10},
+      {"Russian", "ИГРАТЬ Ж", 8},   {"Arabic", "العربية", 7},  {"Chinese", "开始游戏", 4},
+      {"Japanese", "ゲームの", 4},  {"Spanish", "AÑADIR", 6},  {"Portuguese", "Configurações", 13},
+      {"French", "Paramètres", 10}, {"Indonesian", "MAIN", 4},
   };
   const int size = 32;
   for (const Case& c : cases) {
@@ -149,6 +142,47 @@ TEST_F(TextRendererTest, WrappingBreaksLinesWithoutLosingGlyphs) {
   }
 }
 
+// Rows [top, top + part.h) of `img` from its left edge hold exactly `part`.
+bool holds_at(const TextImage& img, const TextImage& part, int top) {
+  if (part.w > img.w || top + part.h > img.h) return false;
+  for (int y = 0; y < part.h; ++y)
+    for (int x = 0; x < part.w; ++x)
+      if (alpha_at(img, x, top + y) != alpha_at(part, x, y)) return false;
+  return true;
+}
+
+// Text arrives in reading order. A right-to-left paragraph is cut into lines first, so its first
+// words stay on the top line, and each line is then joined and ordered on its own; a line reads
+// as that part of the text would alone.
+TEST_F(TextRendererTest, RightToLeftParagraphsWrapInReadingOrder) {
+  TextRenderer r(*fonts_);
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;  // in reading order
+  };
+  const Case cases[] = {
+      {"two words", {"سلام", "عليكم"}},
+      {"three lines with a number", {"تمت إضافة", "100 عملة", "إلى مجموعك"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string paragraph;
+    int widest = 0;
+    std::vector<TextImage> alone;
+    for (const std::string& l : c.lines) {
+      paragraph += (paragraph.empty() ? "" : " ") + l;
+      alone.push_back(r.render_uncached(l, px(28)));
+      widest = std::max(widest, alone.back().w);
+    }
+    TextStyle s = px(28);
+    s.wrap_width = widest + 4;  // each part fits alone, no two together
+    const TextImage wrapped = r.render_uncached(paragraph, s);
+    ASSERT_EQ(wrapped.h, alone[0].h * static_cast<int>(c.lines.size()));
+    for (std::size_t i = 0; i < alone.size(); ++i)
+      EXPECT_TRUE(holds_at(wrapped, alone[i], alone[0].h * static_cast<int>(i))) << "line " << i;
+  }
+}
+
 TEST_F(TextRendererTest, LineSpacingScalesTheDistanceBetweenBaselines) {
   TextRenderer r(*fonts_);
   const int line = r.render_uncached("A", px(30)).h;
@@ -177,7 +211,7 @@ TEST_F(TextRendererTest, ColourIsUniformAndAlphaCarriesTheCoverage) {
 
 TEST_F(TextRendererTest, BoldDrawsHeavierStrokesInEveryScript) {
   TextRenderer r(*fonts_);
-  for (std::string text : {std::string("LEVEL"), std::string("关卡"), shape_arabic_for_ltr("سلام")}) {
+  for (std::string text : {std::string("LEVEL"), std::string("关卡"), std::string("سلام")}) {
     TextStyle s = px(32);
     const long regular = alpha_sum(r.render_uncached(text, s));
     s.bold = true;

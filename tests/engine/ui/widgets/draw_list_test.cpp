@@ -98,7 +98,7 @@ TEST(UiDrawList, FillAmountMessageClampsAndShows) {
   EXPECT_FLOAT_EQ(f.ui.draw_list()[0].fill.amount, 0.4f);
 }
 
-TEST(UiDrawList, TextIsAlignedScaledShapedAndTinted) {
+TEST(UiDrawList, TextIsAlignedScaledAndTintedAndKeepsReadingOrder) {
   struct Case {
     const char* alignment;
     vec2 position;  // of the 100x20 text quad in a 300x100 box centred on the screen
@@ -125,8 +125,8 @@ TEST(UiDrawList, TextIsAlignedScaledShapedAndTinted) {
     EXPECT_EQ(q.size, vec2(100, 20));
     EXPECT_EQ(q.colour, glm::vec4(0, 1, 0, 0.5f));
     ASSERT_EQ(tex.texts.size(), 1u);
-    EXPECT_EQ(tex.texts[0], engine::shape_arabic_for_ltr(arabic));
-    EXPECT_NE(tex.texts[0], arabic);
+    // In reading order: the renderer wraps first, then joins and orders each line.
+    EXPECT_EQ(tex.texts[0], arabic);
     EXPECT_EQ(tex.styles[0].size_px, 20);
     EXPECT_EQ(tex.styles[0].wrap_width, 300);
     EXPECT_EQ(tex.styles[0].colour, glm::vec4(1));
