@@ -11,6 +11,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/render/render_components.h"
+#include "engine/ui/widgets/canvas.h"
 #include "engine/ui/widgets/graphics.h"
 #include "game/hud/blinking_text.h"
 #include "game/hud/curve_fadeout.h"
@@ -95,6 +96,21 @@ TEST(CurveMove, FinishesAndReportsWhilePaused) {
   EXPECT_NEAR(panel.transform().local_position().x, 10.f - 200.f, 1e-3f);
   f.frames_until([&] { return move.incrementStep >= 1; });
   EXPECT_EQ(results.completed_at.size(), 2u);
+}
+
+TEST(CurveMove, APanelSlidesItsAnchoredPosition) {
+  PopupWorld f;
+  engine::GameObject& panel = f.staged("card");
+  auto& rect = f.world.add_component<engine::RectTransform>(panel);
+  rect.anchored_position = {40, -30};
+  auto& move = f.world.add_component<game::curveMove>(panel);
+  move.quickSlideDistance = {0, 300, 0};
+  panel.set_active(true);
+  f.step();
+  EXPECT_GT(rect.anchored_position.y, 200.f) << "starts above";
+  f.frames_until([&] { return move.incrementStep >= 1; });
+  EXPECT_NEAR(rect.anchored_position.x, 40.f, 1e-3f);
+  EXPECT_NEAR(rect.anchored_position.y, -30.f, 1e-2f);
 }
 
 // Each member finishes on a frozen game within its frozen increment's frame count, and at game speed
