@@ -124,9 +124,14 @@ def title_bar(oid, caption, coins_id=None):
     return obj(oid, [rect((0, -50), (0, 100), (0, 1), (1, 1)), image(STRIP)], kids)
 
 
+# Popup boxes grow in over a fifth of a second each time they open (also on a frozen game).
+POPUP_GROW = {"type": "popup_scaling", "initial_scale_factor": 0.6, "final_scale_factor": 1, "speed": 5,
+              "curve": {"keys": [{"time": 0, "value": 0.25}, {"time": 1, "value": 1}]}}
+
+
 def popup(pid, title, body, buttons, active=False):
     return obj(pid, [full(), image(SHADE, True)], [
-        obj(pid + "_box", [rect((0, 0), (760, 400)), image(POPUP_BOX, True)], [
+        obj(pid + "_box", [rect((0, 0), (760, 400)), image(POPUP_BOX, True), POPUP_GROW], [
             label(pid + "_title", title, 40, AMBER, (0, -55), (700, 60), (0.5, 1)),
             label(pid + "_body", body, 26, WHITE, (0, 20), (680, 120)),
         ] + buttons)], active=active)
