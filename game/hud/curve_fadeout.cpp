@@ -19,13 +19,11 @@ Widget* widget_of(const engine::ObjectRef& image, engine::GameObject& self) {
 
 void curve_fadeout::on_enable() {
   // Shown again: from clear to opaque.
-  if (!first_time) show_up(0);
+  if (shows_on_enable()) show_up(0);
 }
 
 void curve_fadeout::start() {
-  if (!first_time) return;
-  first_time = false;
-  show_up(0.5f);
+  if (take_first_showing()) show_up(0.5f);
 }
 
 void curve_fadeout::show_up(float start_alpha) {
@@ -57,13 +55,11 @@ void curve_fadeout::describe(engine::TypeInfo<curve_fadeout>& t) {
 }
 
 void curve_fadeout_image::on_enable() {
-  if (!first_time) show_up();
+  if (shows_on_enable()) show_up();
 }
 
 void curve_fadeout_image::start() {
-  if (!first_time) return;
-  first_time = false;
-  show_up();
+  if (take_first_showing()) show_up();
 }
 
 void curve_fadeout_image::show_up() {

@@ -44,13 +44,11 @@ void curveMove::awake() {
 }
 
 void curveMove::on_enable() {
-  if (!first_time) show_up();
+  if (shows_on_enable()) show_up();
 }
 
 void curveMove::start() {
-  if (!first_time) return;
-  first_time = false;
-  show_up();
+  if (take_first_showing()) show_up();
 }
 
 void curveMove::show_up() {
@@ -75,13 +73,11 @@ void curveMove::describe(engine::TypeInfo<curveMove>& t) {
 }
 
 void curve_move_disable::on_enable() {
-  if (!first_time) show_up();
+  if (shows_on_enable()) show_up();
 }
 
 void curve_move_disable::start() {
-  if (!first_time) return;
-  first_time = false;
-  show_up();
+  if (take_first_showing()) show_up();
 }
 
 void curve_move_disable::show_up() {

@@ -23,6 +23,14 @@ struct curve_popup {
   std::vector<engine::ObjectRef> next_obj;
   bool once = false;
 
+  // The first showing is handled before the first frame, later ones when enabled: true when the
+  // caller's hook is the one that shows.
+  bool shows_on_enable() const { return !first_time; }
+  bool take_first_showing() {
+    const bool first = first_time;
+    first_time = false;
+    return first;
+  }
   // Start of a showing: forget the last reveal and hide what the reveal shows.
   void begin_showing();
   // Shows `next_obj` the first time `at` is reached in this showing.

@@ -61,13 +61,11 @@ void describe_popup_common(engine::TypeInfo<D>& t) {
 }  // namespace
 
 void popup_scaling::on_enable() {
-  if (!first_time) show_up();
+  if (shows_on_enable()) show_up();
 }
 
 void popup_scaling::start() {
-  if (!first_time) return;
-  first_time = false;
-  show_up();
+  if (take_first_showing()) show_up();
 }
 
 void popup_scaling::show_up() {
@@ -90,13 +88,11 @@ void popup_scaling::describe(engine::TypeInfo<popup_scaling>& t) {
 }
 
 void popup_scaling_disable::on_enable() {
-  if (!first_time) show_up();
+  if (shows_on_enable()) show_up();
 }
 
 void popup_scaling_disable::start() {
-  if (!first_time) return;
-  first_time = false;
-  show_up();
+  if (take_first_showing()) show_up();
 }
 
 void popup_scaling_disable::show_up() {
