@@ -288,6 +288,8 @@ TEST(PopupScalingSound, PacedByItsHitSoundUntilPointThreeThenBySpeed) {
   const int to_mark = 1 + f.frames_until([&] { return pop.sound_length == 0; });
   EXPECT_GE(to_mark, 12);
   EXPECT_LE(to_mark, 13);
+  EXPECT_EQ(f.world.find_system<engine::AudioSystem>()->device().active_voices(), 2)
+      << "the hit sound plays a second time over the first";
   const std::vector<engine::GameObject*> copies = f.world.find_all_with_tag("Particle");
   ASSERT_EQ(copies.size(), 1u) << "one end effect";
   EXPECT_FLOAT_EQ(copies[0]->transform().position().x, 3);
