@@ -38,7 +38,7 @@
   X(share_game) X(shoot_with_rpg) X(shoot_with_sniper) X(show) X(Show_Banner) X(show_banner) \
   X(show_explosion) X(show_nimbo_ad_dev) X(show_total_coins) X(start_action) X(start_ad) \
   X(start_backing) X(start_firing) X(start_killing_player) X(start_loading) X(start_loading_loaded) \
-  X(start_moving) X(start_shooting) X(stop_movement) X(success_effect_completed) X(switch_gun) \
+  X(start_moving) X(start_shooting) X(stop_movement) X(success_effect_completed) X(switch_gun) X(SwitchNext) \
   X(translated_text_is) X(true_bool) X(update_rocket) \
   X(game_lost_called) X(show_enemy) \
   X(barrel_shot_sound) X(building_blast_sound) X(calculate_variable_values) X(die_with_air_strike) \
@@ -51,7 +51,7 @@
 #define SKY_GAME_TAGS(X) \
   X(ads_obj) X(blocker) X(body) X(building_blocker) X(Bullet) X(custom_banner) X(dead_soldier) \
   X(dest_pos) X(dest_pos_active) X(dest_wand) X(Enemy) X(enemy) X(enemy_soldier) X(enemy_spawner) \
-  X(env) X(fade) X(gun) X(head) X(heli_spawn_pos) X(humvee_end_pos) X(humvee_spawn_pos) X(ingame_music) X(ingamegui) \
+  X(env) X(fade) X(forced_failed_tut) X(gun) X(head) X(heli_spawn_pos) X(humvee_end_pos) X(humvee_spawn_pos) X(ingame_music) X(ingamegui) \
   X(interactive_sound) X(MainCamera) X(Particle) X(Player) X(quad) X(rocket_damage_controller) \
   X(store_item_controller) X(tut_manager) X(tutorial) X(Untagged) X(wood) X(zoom_panel) \
   X(boat_wandering_pos) X(heli_wandering_pos) X(player_move_points)

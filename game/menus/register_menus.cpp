@@ -5,10 +5,12 @@
 #include "game/menus/guns.h"
 #include "game/menus/infinite_object.h"
 #include "game/menus/inventory.h"
+#include "game/menus/inventory_handler.h"
 #include "game/menus/level_selection_locking.h"
 #include "game/menus/level_selection_scroll.h"
 #include "game/menus/loading_text.h"
 #include "game/menus/main_menu_1.h"
+#include "game/menus/main_menu_forced_tutorial.h"
 #include "game/menus/mission_sel_locking.h"
 #include "game/menus/nec_selection.h"
 #include "game/menus/panel_switch.h"
@@ -56,6 +58,8 @@ void register_menus_types(engine::Registry& registry) {
   registry.add<texture_no>("texture_no");
   registry.add<change_textures>("change_textures");
   registry.add<frame_rate_cap>("frame_rate_cap");
+  registry.add<MainMenuForcedTutorial>("MainMenuForcedTutorial");
+  registry.add<InventoryHandler>("InventoryHandler");
 }
 
 }  // namespace game

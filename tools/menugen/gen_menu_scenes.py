@@ -511,7 +511,8 @@ def upgrade_page(n):
 
 def upgrade_panel():
     def tab(i, caption):
-        return button(f"upgrade_tab_{i}", caption, [act("upgrade_tabs", "item_clicked", int=i)],
+        return button(f"upgrade_tab_{i}", caption, [act("upgrade_tabs", "item_clicked", int=i),
+                                                    act("upgrade_tab_handler", "ChangeInventory", int=i)],
                       (-390 + 260 * i, 0), (250, 56), PANEL_LIGHT, font=24, text_color=WHITE,
                       children=[obj(f"upgrade_tab_{i}_on", [rect((0, 3), (0, 6), (0, 0), (1, 0), (0.5, 0)),
                                                             image(AMBER)])])
@@ -530,7 +531,35 @@ def upgrade_panel():
     return obj("weapon_upgrade_panel", [full(), image(BG, True),
                                         {"type": "weapon_grade", "coins_text": ref("upgrade_coins_count")}],
                [title_bar("upgrade_bar", "WEAPON UPGRADE", "upgrade_coins"), tabs, stats, tips,
-                back_button("upgrade_back", [act("Weapon_Selection", "back_of_upgrade")])], active=False)
+                back_button("upgrade_back", [act("Weapon_Selection", "back_of_upgrade")])] +
+               forced_upgrade_tutorial(), active=False)
+
+
+# The walk through the upgrade screen after the first lost mission: a panel per stage, each with a ring
+# around the tab it asks for. The tab handler comes after it, so opening the screen finds it awake.
+FORCED_STEPS = [("Lost a mission? Tap PROPERTIES to see what each upgrade does", 2),
+                ("Now tap UPGRADE and buy an upgrade to make your gun stronger", 1)]
+
+
+def forced_upgrade_tutorial():
+    def stage(i, caption, tab):
+        return obj(f"forced_tut_panel_{i}", [full()], [
+            obj(f"forced_tut_panel_{i}_ring", [rect((-390 + 260 * tab, -140), (300, 96), (0.5, 1)),
+                                                image([1, 0.85, 0.1, 1], sprite="textures/ui/ring.png")]),
+            label(f"forced_tut_panel_{i}_arrow", "TAP HERE", 24, AMBER, (-390 + 260 * tab, -205), (260, 36),
+                  (0.5, 1)),
+            obj(f"forced_tut_panel_{i}_box", [rect((0, 50), (900, 64), (0.5, 0)), image(POPUP_BOX)],
+                [label(f"forced_tut_panel_{i}_text", caption, 24, WHITE)])], active=False)
+    stages = [stage(i, c, t) for i, (c, t) in enumerate(FORCED_STEPS)]
+    forced = obj("forced_failed_tut", [full(), {"type": "MainMenuForcedTutorial",
+                                                "panels": [ref(f"forced_tut_panel_{i}") for i in range(len(stages))]}],
+                 stages, tag="forced_failed_tut")
+    handler = obj("upgrade_tab_handler", [{"type": "InventoryHandler", "once_tut": True,
+                                           "upgradeButtons": [None, ref("upgrade_tab_stats"), ref("upgrade_tab_tips")],
+                                           # the coin badge serves both tabs; the lit tab's bar turns white
+                                           "coinsTrays": [],
+                                           "fillImages": [None, ref("upgrade_tab_1_on"), ref("upgrade_tab_2_on")]}])
+    return [forced, handler]
 
 
 # The item store's packs: (button id, buy operation, name, contents, price, items or offer number, art
