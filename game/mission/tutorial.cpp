@@ -5,6 +5,7 @@
 #include "engine/prefs/pref_store.h"
 #include "game/common/names.h"
 #include "game/common/ui_access.h"
+#include "game/mission/game_manager.h"
 
 namespace game {
 
@@ -35,7 +36,9 @@ void tutorial::hide_all() {
 
 void tutorial::start() {
   const int s = step();
-  if (s >= finished) {
+  // The tutorial belongs to the first mission: a later level (reached on a fresh profile only by the
+  // developer's level switch) leaves it, and its stored step, for when level 1 is played.
+  if (s >= finished || GameManager::level_no > 1) {
     is_tut_running = false;
     game_object().set_active(false);
     return;

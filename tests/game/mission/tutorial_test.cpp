@@ -22,7 +22,8 @@ struct TutorialWorld : sky_test::WorldFixture {
 
   // The tutorial object with its five panels, all hidden, started at the stored step `stored`
   // (negative: the key is missing).
-  explicit TutorialWorld(int stored = -1) : sky_test::WorldFixture(game::register_game_types) {
+  explicit TutorialWorld(int stored = -1, int level = 1) : sky_test::WorldFixture(game::register_game_types) {
+    game::GameManager::level_no = level;
     if (stored >= 0) prefs.set_int("tut", stored);
     engine::GameObject& obj = staged("tutorial", "tutorial");
     tut = &world.add_component<game::tutorial>(obj);
@@ -130,6 +131,16 @@ TEST(Tutorial, AFinishedTutorialNeverShowsAgain) {
   EXPECT_FALSE(f.tut->game_object().active_self());
   EXPECT_FALSE(game::tutorial::is_tut_running);
   EXPECT_EQ(f.shown_panel(), 0);
+}
+
+TEST(Tutorial, ALaterLevelLeavesTheTutorialForLevelOne) {
+  for (int at : {0, 2}) {
+    TutorialWorld f(at, 3);
+    EXPECT_FALSE(f.tut->game_object().active_self()) << at;
+    EXPECT_FALSE(game::tutorial::is_tut_running) << at;
+    EXPECT_EQ(f.stored(), at);
+    EXPECT_EQ(f.world.find_with_tag("tutorial"), nullptr) << "the start message goes nowhere";
+  }
 }
 
 TEST(Tutorial, WinningAtAnyStepFinishesIt) {
