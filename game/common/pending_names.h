@@ -9,7 +9,7 @@ namespace game::pending {
 
 inline const std::initializer_list<std::string_view> types = {
     "FB_Ads_Calling", "Fb_Banner",
-    "NimboAdsExample",     "read_date",      "read_date_starter", "Share",
+    "NimboAdsExample",     "read_date",      "read_date_starter",
 };
 
 inline const std::initializer_list<std::string_view> messages = {
