@@ -36,6 +36,10 @@ struct Bystander : engine::Component {
   static void describe(engine::TypeInfo<Bystander>& t) { t.field("value", &Bystander::value); }
 };
 
+struct Gunner : engine::Component {
+  static void describe(engine::TypeInfo<Gunner>&) {}
+};
+
 struct Bench {
   engine::Registry registry;
   engine::Log log;
@@ -43,6 +47,7 @@ struct Bench {
   Bench() {
     registry.add<Target>("Target");
     registry.add<Bystander>("Bystander");
+    registry.add<Gunner>("Gunner");
     world = std::make_unique<engine::World>(registry, log);
   }
 };
@@ -116,11 +121,13 @@ void BM_InstantiateThirtyObjectTemplate(benchmark::State& state) {
 }
 BENCHMARK(BM_InstantiateThirtyObjectTemplate)->Unit(benchmark::kMicrosecond);
 
-void BM_LoadTwoThousandObjectScene(benchmark::State& state) {
+// Each iteration unloads the previous copy and builds the scene again, so the figure is load plus unload.
+void BM_LoadScene(benchmark::State& state) {
+  const int n = int(state.range(0));
   const auto dir = std::filesystem::temp_directory_path() / ("sky_bench_scene_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir / "scenes");
   nlohmann::json objects = nlohmann::json::array();
-  for (int i = 0; i < 2000; ++i) {
+  for (int i = 0; i < n; ++i) {
     nlohmann::json o = {{"id", "o" + std::to_string(i)},
                         {"name", "object " + std::to_string(i)},
                         {"tag", i % 10 ? "Untagged" : "wood"},
@@ -139,6 +146,26 @@ void BM_LoadTwoThousandObjectScene(benchmark::State& state) {
   for (auto _ : state) scenes.load_now("big");
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_LoadTwoThousandObjectScene)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadScene)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+// The mission's shape: thousands of dormant objects (inactive level environments) and a few hundred
+// active ones, the one sought among them.
+void BM_FindObjectOfType_MissionWorld(benchmark::State& state) {
+  Bench b;
+  engine::GameObject& dormant = b.world->create_object("levels");
+  b.world->set_active(dormant, false);
+  for (int i = 0; i < 26000; ++i) {
+    engine::GameObject& o = b.world->create_object("env", &dormant.transform());
+    b.world->add_component<Target>(o);
+    b.world->add_component<Bystander>(o);
+  }
+  for (int i = 0; i < 500; ++i) {
+    engine::GameObject& o = b.world->create_object("live");
+    b.world->add_component<Target>(o);
+    if (i == 250) b.world->add_component<Gunner>(o);
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(b.world->find_object_of_type<Gunner>());
+}
+BENCHMARK(BM_FindObjectOfType_MissionWorld)->Unit(benchmark::kNanosecond);
 
 }  // namespace

@@ -83,7 +83,9 @@ class GameObject {
   bool keep_alive_ = false;
   bool prototype_ = false;
   bool destroy_pending_ = false;
-  bool finalized_ = false;  // its destroy hooks have run: handles read empty until its slot is freed
+  bool finalized_ = false;
+  bool had_routine_ = false;  // a routine was started on it: destruction must look for its routines  // its
+                              // destroy hooks have run: handles read empty until its slot is freed
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };

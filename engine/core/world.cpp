@@ -110,6 +110,110 @@ Component& World::add_component(GameObject& obj, const TypeInfoBase& type) {
   return ref;
 }
 
+// ---------------------------------------------------------------- per-type and hook lists
+
+const World::TypeQuery& World::query(std::type_index type, bool (*is)(const Component&)) const {
+  if (auto it = query_of_.find(type); it != query_of_.end()) return *it->second;
+  queries_.push_back(std::make_unique<TypeQuery>(TypeQuery{is, {}}));
+  TypeQuery& q = *queries_.back();
+  query_of_.emplace(type, &q);
+  for (const TypeList& list : type_lists_) decide_queries(list);
+  return q;
+}
+
+void World::decide_queries(const TypeList& list) const {
+  if (list.live.empty()) return;
+  auto& decided = const_cast<TypeList&>(list).decided;
+  const auto index = uint32_t(&list - type_lists_.data());
+  for (; decided < queries_.size(); ++decided)
+    if (queries_[decided]->is(*list.live.front())) queries_[decided]->matching.push_back(index);
+}
+
+namespace {
+void by_creation(std::vector<Component*>& list, uint64_t (*serial)(const Component*)) {
+  std::sort(list.begin(), list.end(), [serial](auto* a, auto* b) { return serial(a) < serial(b); });
+}
+}  // namespace
+
+std::vector<Component*> World::collect(const TypeQuery& q) const {
+  std::vector<Component*> out;
+  for (uint32_t k : q.matching) out.insert(out.end(), type_lists_[k].live.begin(), type_lists_[k].live.end());
+  by_creation(out, [](const Component* c) { return c->serial_; });
+  return out;
+}
+
+template <class Has>
+std::vector<Component*> World::collect_with_hook(Has has) const {
+  std::vector<Component*> out;
+  for (const TypeList& list : type_lists_)
+    if (has(list.type->hooks())) out.insert(out.end(), list.live.begin(), list.live.end());
+  by_creation(out, [](const Component* c) { return c->serial_; });
+  return out;
+}
+
+void World::register_component(Component& c) {
+  auto [it, fresh] = type_list_ids_.try_emplace(c.type_, int32_t(type_lists_.size()));
+  if (fresh) type_lists_.push_back({c.type_, {}});
+  c.type_list_ = it->second;
+  const Hooks& h = c.type_->hooks();
+  const bool has[3] = {h.fixed_update != nullptr, h.update != nullptr, h.late_update != nullptr};
+  for (int k = 0; k < 3; ++k) {
+    if (!has[k]) continue;
+    c.hook_slot_[k] = int32_t(hook_lists_[k].items.size());
+    hook_lists_[k].items.push_back(&c);
+  }
+  if (c.owner_->active_in_hierarchy_) list_component(c);
+}
+
+void World::list_component(Component& c) {
+  if (c.type_slot_ >= 0 || c.destroyed_ || c.type_list_ < 0) return;
+  TypeList& list = type_lists_[c.type_list_];
+  c.type_slot_ = int32_t(list.live.size());
+  list.live.push_back(&c);
+  if (list.live.size() == 1) decide_queries(list);
+}
+
+void World::unlist_component(Component& c) {
+  if (c.type_slot_ < 0) return;
+  auto& live = type_lists_[c.type_list_].live;
+  Component* last = live.back();
+  live[c.type_slot_] = last;
+  last->type_slot_ = c.type_slot_;
+  live.pop_back();
+  c.type_slot_ = -1;
+}
+
+void World::hook_list_remove(HookKind kind, Component& c) {
+  const int32_t slot = c.hook_slot_[kind];
+  if (slot < 0) return;
+  hook_lists_[kind].items[slot] = nullptr;
+  ++hook_lists_[kind].holes;
+  c.hook_slot_[kind] = -1;
+}
+
+void World::compact(HookKind kind) {
+  HookList& list = hook_lists_[kind];
+  if (list.holes * 2 <= list.items.size()) return;  // amortised: each pass closes at least half
+  size_t n = 0;
+  for (Component* c : list.items)
+    if (c) {
+      c->hook_slot_[kind] = int32_t(n);
+      list.items[n++] = c;
+    }
+  list.items.resize(n);
+  list.holes = 0;
+}
+
+void World::mark_component_destroyed(Component& c) {
+  c.destroyed_ = true;
+  unlist_component(c);
+  for (HookKind k : {kFixed, kUpdate, kLate}) hook_list_remove(k, c);
+  if (c.start_slot_ >= 0) {
+    start_queue_[c.start_slot_] = nullptr;
+    c.start_slot_ = -1;
+  }
+}
+
 void World::activate_component(Component& c) {
   if (c.destroyed_) return;
   const Hooks& h = c.type_->hooks();
@@ -122,6 +226,7 @@ void World::activate_component(Component& c) {
     if (h.on_enable) h.on_enable(c);
     if (!c.started_ && !c.start_queued_) {
       c.start_queued_ = true;
+      c.start_slot_ = int32_t(start_queue_.size());
       start_queue_.push_back(&c);
     }
   }
@@ -154,6 +259,12 @@ void World::propagate_active(GameObject& obj, bool parent_active) {
   const bool now = parent_active && obj.active_self_ && !obj.prototype_;
   if (now == obj.active_in_hierarchy_) return;
   obj.active_in_hierarchy_ = now;
+  for (const auto& c : obj.components_) {
+    if (now)
+      list_component(*c);
+    else
+      unlist_component(*c);
+  }
   if (now) {
     tag_index_add(obj);
     if (building_ == 0)
@@ -411,6 +522,7 @@ void World::start_routine(Component& c, Routine r, std::string name) {
   e->serial = c.serial_;
   e->name = std::move(name);
   e->handle = h;
+  c.owner_->had_routine_ = true;
   RoutineEntry& ref = *e;
   routines_.push_back(std::move(e));
   resume(ref, h);
@@ -507,9 +619,12 @@ void World::stop_routines(const Component& c, std::string_view name, bool all) {
     if (e->serial == c.serial_ && (all || e->name == name)) e->stopped = true;
 }
 
-void World::stop_object_routines(GameObject& obj) {
+bool World::stop_object_routines(GameObject& obj) {
+  if (!obj.had_routine_) return false;
+  bool any = false;
   for (auto& e : routines_)
-    if (e->object == obj.id_) e->stopped = true;
+    if (e->object == obj.id_ && !e->stopped) e->stopped = any = true;
+  return any;
 }
 
 // ---------------------------------------------------------------- destruction
@@ -521,7 +636,7 @@ void World::destroy(GameObject& obj, float seconds) {
   }
   if (obj.destroy_pending_) return;
   mark_destroy(obj);
-  destroy_queue_.push_back(&obj);
+  destroy_queue_.push_back(obj.id_);
 }
 
 void World::mark_destroy(GameObject& obj) {
@@ -533,24 +648,26 @@ void World::mark_destroy(GameObject& obj) {
 
 void World::destroy(Component& c) {
   if (c.destroyed_) return;
-  component_destroy_queue_.push_back(&c);
+  component_destroy_queue_.push_back({c.owner_->id_, c.serial_});
 }
 
-void World::finalize(GameObject& obj) {
+void World::finalize(GameObject& obj, const GameObject* finalizing_parent) {
   // Children first, as the mainstream engines do; copied because hooks may reparent.
   std::vector<GameObject*> kids = obj.transform_.children_;
-  for (GameObject* c : kids) finalize(*c);
+  for (GameObject* c : kids) finalize(*c, &obj);
   stop_object_routines(obj);
   for (auto& c : obj.components_) {
     if (c->destroyed_) continue;
     deactivate_component(*c);
     if (c->awoken_)
       if (const auto fn = c->type_->hooks().on_destroy) fn(*c);
-    c->destroyed_ = true;
+    mark_component_destroyed(*c);
   }
   tag_index_remove(obj);
   obj.active_in_hierarchy_ = false;
-  if (GameObject* p = obj.transform_.parent_) std::erase(p->transform_.children_, &obj);
+  // A parent being finalized drops its whole child list at once (erasing one by one is quadratic).
+  if (GameObject* p = obj.transform_.parent_; p && p != finalizing_parent)
+    std::erase(p->transform_.children_, &obj);
   obj.transform_.parent_ = nullptr;
   for (GameObject* c : obj.transform_.children_) c->transform_.parent_ = nullptr;
   obj.transform_.children_.clear();
@@ -560,14 +677,16 @@ void World::finalize(GameObject& obj) {
 void World::destroy_now(GameObject& obj) {
   if (!obj.destroy_pending_) mark_destroy(obj);
   std::vector<ObjectId> ids;
+  bool had_routines = false;
   std::vector<GameObject*> stack{&obj};
   while (!stack.empty()) {
     GameObject* o = stack.back();
     stack.pop_back();
     ids.push_back(o->id_);
+    had_routines |= o->had_routine_;
     for (GameObject* c : o->transform_.children_) stack.push_back(c);
   }
-  finalize(obj);
+  finalize(obj, nullptr);
   // Free the slots once every hook has run.
   std::vector<std::unique_ptr<GameObject>> dead;
   for (ObjectId id : ids) {
@@ -578,17 +697,8 @@ void World::destroy_now(GameObject& obj) {
       --live_count_;
     }
   }
-  std::erase_if(destroy_queue_, [&](GameObject* o) {
-    return std::any_of(dead.begin(), dead.end(), [o](const auto& d) { return d.get() == o; });
-  });
-  auto is_dead = [](Component* c) { return c->destroyed_; };
-  std::erase_if(all_components_, is_dead);
-  std::erase_if(fixed_list_, is_dead);
-  std::erase_if(update_list_, is_dead);
-  std::erase_if(late_list_, is_dead);
-  std::erase_if(start_queue_, is_dead);
-  std::erase_if(component_destroy_queue_, is_dead);
-  cleanup_routines();
+  // Every list dropped the dead components as they were marked; the queues hold ids.
+  if (had_routines) cleanup_routines();
 }
 
 void World::end_of_frame_destruction() {
@@ -603,21 +713,18 @@ void World::end_of_frame_destruction() {
     }
   }
   while (!component_destroy_queue_.empty()) {
+    std::vector<std::pair<ObjectId, uint64_t>> queued;
+    queued.swap(component_destroy_queue_);
     std::vector<Component*> q;
-    q.swap(component_destroy_queue_);
-    for (Component* c : q) {
-      if (c->destroyed_) continue;
+    for (const auto& [object, serial] : queued) {
+      Component* c = live_component(object, serial);
+      if (!c) continue;
       deactivate_component(*c);
       if (c->awoken_)
         if (const auto fn = c->type_->hooks().on_destroy) fn(*c);
-      c->destroyed_ = true;
+      mark_component_destroyed(*c);
+      q.push_back(c);
     }
-    auto is_dead = [](Component* c) { return c->destroyed_; };
-    std::erase_if(all_components_, is_dead);
-    std::erase_if(fixed_list_, is_dead);
-    std::erase_if(update_list_, is_dead);
-    std::erase_if(late_list_, is_dead);
-    std::erase_if(start_queue_, is_dead);
     for (Component* c : q) {
       GameObject& o = *c->owner_;
       if (o.destroy_pending_) continue;  // goes with its object below
@@ -625,17 +732,18 @@ void World::end_of_frame_destruction() {
     }
   }
   while (!destroy_queue_.empty()) {
-    std::vector<ObjectRef> q;
-    for (GameObject* o : destroy_queue_) q.push_back(o->ref());
-    destroy_queue_.clear();
-    for (const ObjectRef& r : q)
-      if (GameObject* o = r.get()) destroy_now(*o);
+    std::vector<ObjectId> q;
+    q.swap(destroy_queue_);
+    for (ObjectId id : q)
+      if (GameObject* o = get(id)) destroy_now(*o);
   }
 }
 
 void World::unload_scene_objects() {
   for (GameObject* r : roots())
     if (!r->keep_alive_ && get(r->id_)) destroy_now(*r);
+  for (Component* c : start_queue_)
+    if (c) c->start_slot_ = -1;
   start_queue_.clear();
 }
 
@@ -666,14 +774,6 @@ GameObject& World::clone_hierarchy(const GameObject& src, Transform* parent,
   }
   for (GameObject* child : src.transform_.children_) clone_hierarchy(*child, &t, map);
   return dst;
-}
-
-void World::register_component(Component& c) {
-  all_components_.push_back(&c);
-  const Hooks& h = c.type_->hooks();
-  if (h.fixed_update) fixed_list_.push_back(&c);
-  if (h.update) update_list_.push_back(&c);
-  if (h.late_update) late_list_.push_back(&c);
 }
 
 GameObject& World::copy_hierarchy(const GameObject& original) {
@@ -757,29 +857,27 @@ GameObject* World::instantiate_template(const std::string& name, vec3 position, 
 }
 
 void World::notify_scene_loaded(const std::string& scene) {
-  std::vector<Component*> list;
-  for (Component* c : all_components_)
-    if (c->type_->hooks().scene_loaded && !c->destroyed_ && c->owner_->active_in_hierarchy_)
-      list.push_back(c);
+  const auto list = collect_with_hook([](const Hooks& h) { return h.scene_loaded != nullptr; });
   for (Component* c : list)
     if (!c->destroyed_) c->type_->hooks().scene_loaded(*c, scene);
 }
 
 void World::notify_application(Hooks::AppFn Hooks::*hook, bool on) {
-  std::vector<Component*> list;  // a handler may create or destroy objects
-  for (Component* c : all_components_)
-    if (c->type_->hooks().*hook && !c->destroyed_ && c->owner_->active_in_hierarchy_) list.push_back(c);
+  // Copied: a handler may create or destroy objects.
+  const auto list = collect_with_hook([hook](const Hooks& h) { return h.*hook != nullptr; });
   for (Component* c : list)
     if (!c->destroyed_) (c->type_->hooks().*hook)(*c, on);
 }
 
 // ---------------------------------------------------------------- the frame
 
-void World::run_hook(Hooks::Fn Hooks::*hook, std::vector<Component*>& list) {
+void World::run_hook(Hooks::Fn Hooks::*hook, HookKind kind) {
+  compact(kind);
+  const auto& list = hook_lists_[kind].items;
   const size_t n = list.size();  // components added during the pass wait for the next one
   for (size_t i = 0; i < n && i < list.size(); ++i) {
     Component* c = list[i];
-    if (c->destroyed_ || !c->started_ || !c->enabled_ || !c->owner_->active_in_hierarchy_) continue;
+    if (!c || c->destroyed_ || !c->started_ || !c->enabled_ || !c->owner_->active_in_hierarchy_) continue;
     (c->type_->hooks().*hook)(*c);
   }
 }
@@ -795,7 +893,7 @@ void World::fixed_steps() {
     }
     time_.in_fixed_step = true;
     time_.fixed_time += time_.fixed_delta_time;
-    run_hook(&Hooks::fixed_update, fixed_list_);
+    run_hook(&Hooks::fixed_update, kFixed);
     for (WorldSystem* s : systems_) s->fixed_step(*this, time_.fixed_delta_time);
     time_.in_fixed_step = false;
   }
@@ -805,6 +903,8 @@ void World::start_pending() {
   // Starts queued by other starts run in the same pass.
   for (size_t i = 0; i < start_queue_.size(); ++i) {
     Component* c = start_queue_[i];
+    if (!c) continue;
+    c->start_slot_ = -1;
     if (c->destroyed_ || c->started_) continue;
     if (!c->enabled_ || !c->owner_->active_in_hierarchy_) {
       c->start_queued_ = false;  // queued again when enabled
@@ -828,11 +928,11 @@ void World::frame(float frame_seconds) {
   for (WorldSystem* s : systems_) s->input(*this);
   fixed_steps();
   start_pending();
-  run_hook(&Hooks::update, update_list_);
+  run_hook(&Hooks::update, kUpdate);
   for (WorldSystem* s : systems_) s->after_update(*this);
   run_routines();
   run_delayed_calls();
-  run_hook(&Hooks::late_update, late_list_);
+  run_hook(&Hooks::late_update, kLate);
   for (WorldSystem* s : systems_) s->after_late_update(*this);
   for (WorldSystem* s : systems_) s->render(*this);
   end_of_frame_destruction();

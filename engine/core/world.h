@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -107,6 +108,8 @@ class World {
   std::vector<GameObject*> find_all_with_tag(std::string_view tag) const;
   size_t count_with_tag(std::string_view tag) const;
   GameObject* find(std::string_view name) const;  // an active object by name (slow: scans)
+  // Active objects' live components of a type (or a base of registered types), in creation order. The
+  // cost follows the live components of matching types, not what is loaded.
   template <class T>
   T* find_object_of_type() const;
   template <class T>
@@ -172,9 +175,44 @@ class World {
     bool running = false;
   };
 
+  // Per registered type, the live components on active objects (swap-removed; the serial restores
+  // creation order where it matters).
+  struct TypeList {
+    const TypeInfoBase* type;
+    std::vector<Component*> live;
+    size_t decided = 0;  // queries that know whether this type matches them
+  };
+  // Which type lists a C++ type (maybe a base) covers. Decided from a live component, the first time a
+  // type's list is not empty, since a type's relation to a base cannot be read without an instance.
+  struct TypeQuery {
+    bool (*is)(const Component&);
+    std::vector<uint32_t> matching;
+  };
+  // The frame loop's hook lists in creation order; leaving one leaves a hole that a later pass closes.
+  struct HookList {
+    std::vector<Component*> items;
+    size_t holes = 0;
+  };
+  enum HookKind { kFixed, kUpdate, kLate };
+
+  template <class T>
+  const TypeQuery& type_query() const {
+    return query(typeid(T), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+  }
+  const TypeQuery& query(std::type_index type, bool (*is)(const Component&)) const;
+  void decide_queries(const TypeList& list) const;
+  std::vector<Component*> collect(const TypeQuery& q) const;
+  template <class Has>
+  std::vector<Component*> collect_with_hook(Has has) const;  // defined (and used) in world.cpp
+  void list_component(Component& c);
+  void unlist_component(Component& c);
+  void mark_component_destroyed(Component& c);
+  void hook_list_remove(HookKind kind, Component& c);
+  void compact(HookKind kind);
+
   static void assert_registered(const void* info, const char* type);
   Component* live_component(ObjectId obj, uint64_t serial) const;
-  void run_hook(Hooks::Fn Hooks::*hook, std::vector<Component*>& list);
+  void run_hook(Hooks::Fn Hooks::*hook, HookKind kind);
   void notify_application(Hooks::AppFn Hooks::*hook, bool on);
   void fixed_steps();
   void start_pending();
@@ -185,14 +223,14 @@ class World {
   void arm_wait(RoutineWait& w);
   void resume(RoutineEntry& e, Routine::Handle h);
   void cleanup_routines();
-  void stop_object_routines(GameObject& obj);
+  bool stop_object_routines(GameObject& obj);
   void activate_component(Component& c);
   void deactivate_component(Component& c);
   void propagate_active(GameObject& obj, bool parent_active);
   void tag_index_add(GameObject& obj);
   void tag_index_remove(GameObject& obj);
   int tag_id(std::string_view tag);
-  void finalize(GameObject& obj);
+  void finalize(GameObject& obj, const GameObject* finalizing_parent);
   void destroy_now(GameObject& obj);
   void mark_destroy(GameObject& obj);
   GameObject& make_object(std::string name, Transform* parent, bool active_self);
@@ -227,31 +265,33 @@ class World {
   std::unordered_map<std::string, int, TagHash, std::equal_to<>> tag_ids_;
   std::vector<std::vector<GameObject*>> tag_members_;
 
-  std::vector<Component*> all_components_;  // creation order
-  std::vector<Component*> fixed_list_, update_list_, late_list_;
-  std::vector<Component*> start_queue_;
-  std::vector<DelayedCall> calls_;  // min-heap on (due, seq)
+  std::vector<TypeList> type_lists_;
+  std::unordered_map<const TypeInfoBase*, int32_t> type_list_ids_;
+  mutable std::vector<std::unique_ptr<TypeQuery>> queries_;
+  mutable std::unordered_map<std::type_index, TypeQuery*> query_of_;
+  HookList hook_lists_[3];
+  std::vector<Component*> start_queue_;  // null where a queued component was destroyed
+  std::vector<DelayedCall> calls_;       // min-heap on (due, seq)
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   std::vector<std::pair<double, ObjectId>> timed_destroys_;
-  std::vector<GameObject*> destroy_queue_;
-  std::vector<Component*> component_destroy_queue_;
+  std::vector<ObjectId> destroy_queue_;
+  std::vector<std::pair<ObjectId, uint64_t>> component_destroy_queue_;  // (object, component serial)
   std::unordered_map<std::string, ObjectRef> templates_;
 };
 
 template <class T>
 T* World::find_object_of_type() const {
-  for (Component* c : all_components_)
-    if (!c->is_destroyed() && c->game_object().active_in_hierarchy())
-      if (auto* t = dynamic_cast<T*>(c)) return t;
-  return nullptr;
+  Component* first = nullptr;
+  for (uint32_t k : type_query<T>().matching)
+    for (Component* c : type_lists_[k].live)
+      if (!first || c->serial_ < first->serial_) first = c;
+  return first ? dynamic_cast<T*>(first) : nullptr;
 }
 
 template <class T>
 std::vector<T*> World::find_objects_of_type() const {
   std::vector<T*> out;
-  for (Component* c : all_components_)
-    if (!c->is_destroyed() && c->game_object().active_in_hierarchy())
-      if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+  for (Component* c : collect(type_query<T>())) out.push_back(dynamic_cast<T*>(c));
   return out;
 }
 
