@@ -1,6 +1,7 @@
 #include "game/game_hooks.h"
 
 #include "engine/app/app.h"
+#include "game/ads/ad_networks.h"
 #include "game/common/names.h"
 #include "game/common/names_check.h"
 #include "game/devtools/autoplay_bot.h"
@@ -22,6 +23,7 @@ engine::GameHooks make_game_hooks() {
   hooks.configure = [](engine::App& app) {
     apply_mission_options(app);
     apply_menu_options(app);
+    ad_networks::fill_override = app.options().ads_fill.value_or(-1.f);
   };
   hooks.fill_summary = [](engine::App& app, engine::RunSummary& summary) {
     fill_mission_summary(app, summary);

@@ -114,6 +114,8 @@ const std::map<std::string, Flag>& flags() {
        number_flag<int>(
            "--fps-cap", [](AppOptions& o, int n) { return n >= 0 && n <= 1000 && (o.fps_cap = n, true); },
            "a frame rate from 0 (uncapped) to 1000")},
+      {"--ads-fill", bounded_flag<float>("--ads-fill", &AppOptions::ads_fill, 0.f, 1.f,
+                                         "a fill rate from 0 to 1")},
       {"--screenshot-frame", bounded_flag<long>("--screenshot-frame", &AppOptions::screenshot_frame, 1,
                                                 max_frames, "a frame number from 1 to 100000000")},
       {"--scene",
@@ -183,6 +185,7 @@ std::string usage_text() {
          "  --headless               run without a window, with a fixed frame time\n"
          "  --fullscreen             open the window full screen\n"
          "  --fps-cap N              windowed frame-rate cap without vsync (default 60, 0 uncapped)\n"
+         "  --ads-fill F             fill rate of the simulated ad networks, 0 (no ads) to 1\n"
          "  --frames N               stop after N frames\n"
          "  --seconds S              stop after S seconds of game time\n"
          "  --fixed-dt S             headless frame time in seconds (default 1/60)\n"

@@ -33,6 +33,8 @@ struct AppOptions {
   // Windowed frame-rate cap when vsync does not pace the frames; 0 uncapped. Unset: the game's setting,
   // else 60.
   std::optional<int> fps_cap;
+  // Fill rate of every simulated ad network, 0 (never an ad) to 1; unset: each network's own setting.
+  std::optional<float> ads_fill;
 };
 
 struct ParseResult {

@@ -7,6 +7,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "game/common/shared_statics.h"
 
 namespace game::menu_ui {
 
@@ -38,7 +39,7 @@ int coins(engine::World& world);
 // The release flag of the date checker gates banners and the mission-start ad; until ads are
 // released for this install none is asked for.
 inline bool banners_released() {
-  return false;
+  return read_date_statics::dev_release;
 }
 
 // Banner requests to the ads object; showing waits for the release flag, hiding never does.

@@ -45,7 +45,9 @@
   X(die_with_barrel_explosion) \
   X(die_with_building) X(disable) X(enable_mesh) X(enable_para_objs) X(make_kinematics) X(make_runable) X(play_blast_shot) \
   X(play_request_air_support) X(ThrowingGrenade) \
-  X(update_soldier_killed) X(use_medic_kit) X(zoom_move_tut) X(zoom_pressed) X(Zoom_tut)
+  X(update_soldier_killed) X(use_medic_kit) X(zoom_move_tut) X(zoom_pressed) X(Zoom_tut) \
+  X(ad_the_reward) X(revive_the_reward) X(rotate_ads) X(show_CB_home) X(show_CB_ins) X(show_CB_ins_starter) \
+  X(show_nimbo_ad) X(ShowFill_Fb) X(ShowInterstitial_Fb)
 
 // Tags searched for, compared, sent to or set.
 #define SKY_GAME_TAGS(X) \
@@ -54,7 +56,7 @@
   X(env) X(fade) X(forced_failed_tut) X(gun) X(head) X(heli_spawn_pos) X(humvee_end_pos) X(humvee_spawn_pos) X(ingame_music) X(ingamegui) \
   X(interactive_sound) X(MainCamera) X(Particle) X(Player) X(quad) X(rocket_damage_controller) \
   X(store_item_controller) X(tut_manager) X(tutorial) X(Untagged) X(wood) X(zoom_panel) \
-  X(boat_wandering_pos) X(heli_wandering_pos) X(player_move_points)
+  X(boat_wandering_pos) X(heli_wandering_pos) X(player_move_points) X(double_coins)
 
 // The tags above that the game itself gives objects while it runs.
 #define SKY_GAME_TAGS_ASSIGNED(X) \
@@ -82,7 +84,7 @@
   X(tut, true, true, false) X(video_watched, false, false, true) X(weapon_sel_1, true, true, true) \
   X(which_country, true, false, true) X(yes_no_rate_us, false, true, true) \
   X(sen_value, true, true, false) X(Sound, true, true, false) X(Music, true, true, false) \
-  X(fps_cap, true, true, true)
+  X(fps_cap, true, true, true) X(dev_rel, true, true, false)
 // clang-format on
 
 namespace game::names {

@@ -8,20 +8,18 @@
 namespace game::pending {
 
 inline const std::initializer_list<std::string_view> types = {
-    "FB_Ads_Calling", "Fb_Banner",
-    "NimboAdsExample",     "read_date",      "read_date_starter",
+    "Fb_Banner",
 };
 
 inline const std::initializer_list<std::string_view> messages = {
     "hide_banner",
     "screen_change",
     "show_banner",
-    "show_nimbo_ad_dev",
-    "start_ad",
     "start_killing_player",
 };
 
 inline const std::initializer_list<std::string_view> tags = {
+    "double_coins",
     "building_blocker",
     "player_move_points",
     "Bullet",

@@ -27,4 +27,13 @@ struct main_menu_1_statics {
   static inline bool ignore_country = false;
 };
 
+// Release flags of the two date checkers: banners and ad buttons, and the mission-start interstitial.
+struct read_date_statics {
+  static inline bool dev_release = false;
+};
+
+struct read_date_starter_statics {
+  static inline bool dev_release = false;
+};
+
 }  // namespace game

@@ -1,0 +1,58 @@
+#pragma once
+// The three ad networks' SDKs as the ad object holds them. This build plugs in the local simulators;
+// each has its fill rate, load time, close delay and video length as scene settings, and `--ads-fill`
+// overrides every fill rate. The simulators draw from their own random streams, seeded once from the
+// world's, so an ad load never shifts the mission's random sequence.
+#include <memory>
+#include <string>
+
+#include "engine/ads/simulated_ad_network.h"
+#include "engine/core/component.h"
+#include "engine/data/type_registry.h"
+
+namespace game {
+
+struct ad_network_settings {
+  float fill = 0.9f;
+  float load_seconds = 1.5f;
+  float close_after_seconds = 3;
+  float video_seconds = 15;
+  static void describe(engine::StructInfo<ad_network_settings>& t);
+};
+
+class ad_networks : public engine::Component {
+ public:
+  ad_network_settings network_a, network_b, network_c;
+  // Set from --ads-fill; negative: each network's own fill.
+  static inline float fill_override = -1;
+
+  ad_networks();
+  // A copy takes the settings; it builds networks of its own.
+  ad_networks(const ad_networks& other);
+  ~ad_networks() override;
+  void awake();
+  void update();
+
+  // The SDKs as the wrappers see them; a real network's SDK could stand behind any of them.
+  engine::AdSdk& a();
+  engine::AdSdk& b();
+  engine::AdSdk& c();
+  engine::SimulatedAdNetwork& simulator(char network);
+  // The network whose ad is on screen, or nullptr.
+  engine::SimulatedAdNetwork* showing();
+  // The player's close (or skip) on the ad on screen.
+  void close_shown_ad();
+
+  static void describe(engine::TypeInfo<ad_networks>& t);
+  static void reset_statics() { fill_override = -1; }
+
+ private:
+  struct Network;
+  void build();
+  std::unique_ptr<Network> a_, b_, c_;
+};
+
+// The ad networks on the ad object, made on first use so wrappers work in any order of creation.
+ad_networks& networks_of(engine::Component& wrapper);
+
+}  // namespace game
