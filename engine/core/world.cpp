@@ -155,6 +155,7 @@ void World::register_component(Component& c) {
   auto [it, fresh] = type_list_ids_.try_emplace(c.type_, int32_t(type_lists_.size()));
   if (fresh) type_lists_.push_back({c.type_, {}});
   c.type_list_ = it->second;
+  ++component_count_;
   const Hooks& h = c.type_->hooks();
   const bool has[3] = {h.fixed_update != nullptr, h.update != nullptr, h.late_update != nullptr};
   for (int k = 0; k < 3; ++k) {
@@ -206,6 +207,7 @@ void World::compact(HookKind kind) {
 
 void World::mark_component_destroyed(Component& c) {
   c.destroyed_ = true;
+  --component_count_;
   unlist_component(c);
   for (HookKind k : {kFixed, kUpdate, kLate}) hook_list_remove(k, c);
   if (c.start_slot_ >= 0) {
@@ -740,8 +742,13 @@ void World::end_of_frame_destruction() {
 }
 
 void World::unload_scene_objects() {
-  for (GameObject* r : roots())
-    if (!r->keep_alive_ && get(r->id_)) destroy_now(*r);
+  std::vector<ObjectId> doomed;
+  slots_.for_each([&](uint32_t, const std::unique_ptr<GameObject>& o) {
+    if (o && !o->transform_.parent_ && !o->keep_alive_) doomed.push_back(o->id_);
+  });
+  for (ObjectId id : doomed)
+    if (GameObject* r = get(id)) destroy_now(*r);
+  templates_.clear();
   for (Component* c : start_queue_)
     if (c) c->start_slot_ = -1;
   start_queue_.clear();

@@ -116,6 +116,7 @@ class World {
   std::vector<T*> find_objects_of_type() const;
   std::vector<GameObject*> roots() const;
   size_t object_count() const { return live_count_; }
+  size_t component_count() const { return component_count_; }  // every live one, templates included
 
   // ---- named messages ----
   void send_message(GameObject& target, std::string_view name, const Value& arg = {});
@@ -146,7 +147,8 @@ class World {
   void abort_build() { --building_; }
   void mark_prototype(GameObject& root);
   void set_data_id(GameObject& obj, std::string id) { obj.data_id_ = std::move(id); }
-  // Immediately removes every object that is not kept alive or a prototype (scene unload).
+  // Immediately removes every object that is not kept alive, templates included (scene unload): nothing
+  // of the scene stays behind. A template is loaded again when next asked for.
   void unload_scene_objects();
   void notify_scene_loaded(const std::string& scene);
   // The window gained or lost focus, or was minimised / hidden and back: every component on an active
@@ -253,6 +255,7 @@ class World {
 
   SlotPool<std::unique_ptr<GameObject>> slots_;
   size_t live_count_ = 0;
+  size_t component_count_ = 0;
   uint64_t next_serial_ = 1;
   uint64_t next_call_seq_ = 1;
   double fixed_accumulator_ = 0;
