@@ -12,6 +12,7 @@
 #include "engine/render/image.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/widgets/ui_system.h"
+#include "game/common/shared_statics.h"
 #include "game/game_hooks.h"
 #include "game/hud/in_game_gui.h"
 #include "tests/e2e/windowed/synthetic_mouse.h"
@@ -54,6 +55,9 @@ TEST(WindowedMission, AHitFlashesTheScreenEdgesRed) {
     if (started_at < 0) {
       if (game::InGameGUI::Mode == 0) {
         started_at = frame;
+        // Soldiers hold their fire while a golden shot flies: only this test's hit reaches the
+        // player, so the fade is not hidden by a real hit landing later.
+        game::golden_effect_controller_statics::is_golden_bullet = true;
         return;
       }
       auto* ui = app.world().find_system<engine::UiSystem>();
@@ -80,7 +84,9 @@ TEST(WindowedMission, AHitFlashesTheScreenEdgesRed) {
     }
   };
   engine::App app(options, hooks);
-  ASSERT_EQ(app.run(), 0);
+  const int rc = app.run();
+  game::golden_effect_controller_statics::is_golden_bullet = false;
+  ASSERT_EQ(rc, 0);
   ASSERT_GE(hit_at, 0) << "the mission never started";
 
   engine::Log log;
