@@ -1,7 +1,10 @@
 #include "game/ads/ad_networks.h"
 #include "game/ads/ads_calling.h"
+#include "game/ads/banner_manager.h"
 #include "game/ads/can_enable.h"
 #include "game/ads/chartboost_implementation.h"
+#include "game/ads/custom_ad_static.h"
+#include "game/ads/custom_banner.h"
 #include "game/ads/double_coins.h"
 #include "game/ads/fb_ads_calling.h"
 #include "game/ads/geo_data.h"
@@ -23,6 +26,11 @@ void register_ads_types(engine::Registry& registry) {
   registry.add<more_games>("more_games");
   registry.add<open_adv_games>("open_adv_games");
   registry.add<Share>("Share");
+  registry.add<Banner_Manager>("Banner_Manager");
+  registry.add<custom_banner>("custom_banner");
+  registry.add<custom_banner_timer>("custom_banner_timer");
+  registry.add<custom_ad_static>("custom_ad_static");
+  registry.add<custom_ad_panel>("custom_ad_panel");
   registry.add<read_date>("read_date");
   registry.add<read_date_starter>("read_date_starter");
   registry.add<GeoData>("GeoData");

@@ -13,12 +13,14 @@
   X(enemy_damage) X(enemy_damage_manager) X(enemy_movement1) X(enemy_movement2) \
   X(enemy_movement_tower) X(FB_Ads_Calling) X(Fb_Banner) X(Gun) X(heli_controller) \
   X(heli_static_movement) X(InGameGUI) X(Light) X(MeshCollider) X(MeshRenderer) X(MouseLook) \
-  X(NimboAdsExample) X(Parachute) X(player_damage_controller) X(read_date) X(read_date_starter) \
+  X(NimboAdsExample) X(NimboBanner) X(Parachute) X(player_damage_controller) X(read_date) X(read_date_starter) \
   X(rotate) X(Share) X(show_values) X(store_item_controller)
 
 // Messages: operations sent by send_message (and upwards/broadcast), invoked, or called by name.
 #define SKY_GAME_MESSAGES(X) \
   X(Active) X(activeate_ingame_panel) X(bombard_enemies) X(change_health) X(change_music) X(change_tex) X(Click) \
+  X(close_btn_banner) X(hide_banner_nimbo) X(hide_fb_banner) X(on_btn_banner) X(show_banner_nimbo) \
+  X(show_fb_banner) \
   X(complete_tut) \
   X(consume_grenade) X(consume_rocket) X(custom_start) X(damage_is) X(destroy_me) X(disbale_ad_panel) \
   X(disbale_out_of_rocket) X(do_not_move) X(DuckBehavior) X(enable_next_wave) \
@@ -52,6 +54,7 @@
 // Tags searched for, compared, sent to or set.
 #define SKY_GAME_TAGS(X) \
   X(ads_obj) X(blocker) X(body) X(building_blocker) X(Bullet) X(custom_banner) X(dead_soldier) \
+  X(custom_banner_timer) \
   X(dest_pos) X(dest_pos_active) X(dest_wand) X(Enemy) X(enemy) X(enemy_soldier) X(enemy_spawner) \
   X(env) X(fade) X(forced_failed_tut) X(gun) X(head) X(heli_spawn_pos) X(humvee_end_pos) X(humvee_spawn_pos) X(ingame_music) X(ingamegui) \
   X(interactive_sound) X(MainCamera) X(Particle) X(Player) X(quad) X(rocket_damage_controller) \
@@ -60,7 +63,7 @@
 
 // The tags above that the game itself gives objects while it runs.
 #define SKY_GAME_TAGS_ASSIGNED(X) \
-  X(blocker) X(dead_soldier)
+  X(blocker) X(dead_soldier) X(custom_banner) X(custom_banner_timer)
 
 // Profile keys as X(key, read, written, first_run_default): read by the game, written by it during play,
 // given a first-run value (pref_defaults) when missing. Built keys (a weapon's "weapons_unlocked_N",

@@ -9,12 +9,14 @@ namespace game::pending {
 
 inline const std::initializer_list<std::string_view> types = {
     "Fb_Banner",
+    "NimboBanner",
 };
 
 inline const std::initializer_list<std::string_view> messages = {
-    "hide_banner",
-    "screen_change",
-    "show_banner",
+    "hide_banner_nimbo",
+    "hide_fb_banner",
+    "show_banner_nimbo",
+    "show_fb_banner",
     "start_killing_player",
 };
 
@@ -23,7 +25,6 @@ inline const std::initializer_list<std::string_view> tags = {
     "building_blocker",
     "player_move_points",
     "Bullet",
-    "custom_banner",
     "enemy",
     "Particle",
     "quad",
