@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/platform_system.h"
 #include "engine/prefs/pref_store.h"
+#include "game/common/links_statics.h"
 #include "game/common/menu_ui.h"
 #include "game/common/names.h"
 #include "game/common/pref_defaults.h"
@@ -237,23 +238,30 @@ void main_menu_1::yes_or_no(int t) {
     show(rate_us_panel, true);
 }
 
+namespace {
+// The links the edition chose (and the promotion server's more-games link) win over the scene's own.
+const std::string& chosen(const std::string& edition_link, const std::string& scene_link) {
+  return edition_link.empty() ? scene_link : edition_link;
+}
+}  // namespace
+
 void main_menu_1::rate_us_btn_pressed() {
   world().prefs().set_int(names::key::rate_us_pressed, 1);
-  app_requests::open_url(world(), rate_link);
+  app_requests::open_url(world(), chosen(links_statics::rate_us_link, rate_link));
   click();
 }
 
 void main_menu_1::more_game_pressed() {
-  app_requests::open_url(world(), more_games_link);
+  app_requests::open_url(world(), chosen(links_statics::more_games_link, more_games_link));
   click();
 }
 
 void main_menu_1::open_more_games1() {
-  app_requests::open_url(world(), more_games_link1);
+  app_requests::open_url(world(), chosen(links_statics::more_games_link1, more_games_link1));
 }
 
 void main_menu_1::privacy() {
-  app_requests::open_url(world(), privacy_link);
+  app_requests::open_url(world(), chosen(links_statics::privacy_link, privacy_link));
 }
 
 void main_menu_1::share_game() {

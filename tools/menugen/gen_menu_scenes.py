@@ -698,6 +698,14 @@ def loading_screen():
     ], active=False)
 
 
+def toast():
+    # The desktop's stand-in for the share sheet says what it did.
+    view = obj("toast_view", [{"type": "ToastView", "panel": ref("toast_panel"), "label": ref("toast_text")}], [
+        obj("toast_panel", [rect((0, 140), (520, 60), (0.5, 0)), image([0, 0, 0, 0.75])], [
+            label("toast_text", "", 26, WHITE, (0, 0), (500, 56))], active=False)])
+    return view
+
+
 def menu_scene():
     switches = obj("menu_switches", [], [
         switch("show_missions", show=["mission_selection_panel"], hide=["level_list_1", "level_list_2"]),
@@ -737,14 +745,17 @@ def menu_scene():
                  tag="MainCamera")
     music = obj("menu_music", [{"type": "AudioSource", "clip": "music_calm", "loop": True, "volume": 0},
                                {"type": "AudioPause1", "isMusic": True}])
+    # Outgoing links for this edition, the promotion server's more-games link and the share sheet.
+    promotion = obj("promotion", [{"type": "links"}, {"type": "remote_more_games_global"}, {"type": "Share"},
+                                  {"type": "open_adv_games"}])
     canvas = obj("menu_canvas", [{"type": "Canvas", "reference_resolution": [1280, 720], "sort_order": 0},
                                  full()], [
         obj("menu_background", [full(), image(BG)]),
         obj("menu_horizon", [rect((0, -60), (0, 260), (0, 0.5), (1, 0.5)), image([0.1, 0.13, 0.1, 1])]),
     ] + decorations() + [main_panel(), adv_strip(), languages_panel(), settings_panel(), level_panel(),
                          weapon_selection_panel(), upgrade_panel(), store_panel(), nec_panel(), exit_question(),
-                         rate_popup()] + locked_notices() + [loading_screen()])
-    return {"objects": [menu, camera, music, switches, canvas]}
+                         rate_popup()] + locked_notices() + [loading_screen(), toast()])
+    return {"objects": [menu, camera, music, promotion, switches, canvas]}
 
 
 def write(name, scene):
