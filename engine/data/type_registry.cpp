@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "engine/core/assert.h"
+
 namespace engine {
 
 bool TypeInfoBase::has_operation(std::string_view name) const {
@@ -17,7 +19,8 @@ const FieldAccessorBase* TypeInfoBase::find_field(std::string_view name) const {
 }
 
 void Registry::adopt(std::unique_ptr<TypeInfoBase> info) {
-  assert(!by_name_.contains(info->name()) && "component type registered twice");
+  // Two types under one name would leave every lookup by that name to chance: in release builds too.
+  if (!SKY_ASSERT(!by_name_.contains(info->name()), "component type registered twice")) return;
   for (auto& [name, op] : info->named_ops_) {
     const int id = intern(name);
     if (size_t(id) >= info->ops_.size()) info->ops_.resize(size_t(id) + 1);

@@ -61,11 +61,9 @@ struct ProbeT : engine::Component {
 };
 
 using Probe = ProbeT<0>;
-using heli_controller = ProbeT<1>;
 
 inline void register_probes(engine::Registry& r) {
   r.add<Probe>("Probe");
-  r.add<heli_controller>("heli_controller");
 }
 
 // The game's types with the probes beside them: what most game tests' worlds register.

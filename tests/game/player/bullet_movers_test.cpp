@@ -2,6 +2,7 @@
 #include "game/player/simple_bullet_mover.h"
 
 #include "game/enemies/enemy_damage_manager.h"
+#include "game/enemies/heli_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -103,11 +104,14 @@ TEST_F(Bullets, SurfaceRulesForBulletsAndRockets) {
   target("blast", "rocket_damage_controller", {0, 100, 0});
   for (const Case& c : cases) {
     game_test::Heard::lines.clear();
+    // A tower with health to spare shows the blow it took without falling.
+    constexpr int kSpare = 100000;
     engine::GameObject& t =
-        c.heli ? target<game_test::heli_controller>("t", c.tag, {0, 0, 10}) : target("t", c.tag, {0, 0, 10});
+        c.heli ? target<game::heli_controller>("t", c.tag, {0, 0, 10}) : target("t", c.tag, {0, 0, 10});
+    if (c.heli) t.get_component<game::heli_controller>()->total_health = kSpare;
     fire(t, {0, 0, 10}, 100, c.rocket);
     f.run_game_seconds(0.1f);
-    const float got = c.heli ? t.get_component<game_test::heli_controller>()->last_damage
+    const float got = c.heli ? float(kSpare - t.get_component<game::heli_controller>()->total_health)
                              : t.get_component<Probe>()->last_damage;
     EXPECT_FLOAT_EQ(got, c.expected_damage) << c.tag << (c.rocket ? " rocket" : " bullet");
     if (!c.heard.empty()) {
