@@ -4,6 +4,7 @@
 #include "engine/platform/platform_system.h"
 #include "game/ads/ads_calling.h"
 #include "game/common/names.h"
+#include "game/hud/in_game_gui.h"
 #include "game/menus/game_manager1.h"
 
 namespace game {
@@ -21,11 +22,15 @@ void double_coins::check_again_for_ad_avail() {
 }
 
 void double_coins::double_coins_pressed() {
-  if (nimbo_ads_script) nimbo_ads_script->show_reward(game_object().ref());
+  if (nimbo_ads_script && nimbo_ads_script->is_reward_avail())
+    nimbo_ads_script->show_reward(game_object().ref());
+  else if (engine::GameObject* panel = no_video_panel.get())
+    panel->set_active(true);
   game_object().set_active(false);
 }
 
 void double_coins::describe(engine::TypeInfo<double_coins>& t) {
+  t.field("no_video_panel", &double_coins::no_video_panel);
   t.operation("double_coins_pressed", &double_coins::double_coins_pressed)
       .operation("check_again_for_ad_avail", &double_coins::check_again_for_ad_avail);
 }
@@ -37,9 +42,16 @@ void revive_ads::start() {
 }
 
 void revive_ads::revive_btn_pressed() {
+  InGameGUI* gui = world().find_object_of_type<InGameGUI>();
+  if (!nimbo_ads_script || !nimbo_ads_script->is_reward_avail()) {
+    // No video: the honest "no video" panel, then the loss, instead of a silent wait.
+    if (gui) gui->ad_not_available();
+    return;
+  }
   GameManager1::revive_ads = true;
-  if (nimbo_ads_script) nimbo_ads_script->show_reward(game_object().ref());
+  nimbo_ads_script->show_reward(game_object().ref());
   game_object().set_active(false);
+  if (gui) gui->watch_an_ad();
 }
 
 void revive_ads::describe(engine::TypeInfo<revive_ads>& t) {

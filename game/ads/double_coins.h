@@ -1,5 +1,6 @@
 #pragma once
 // The results screen's video buttons: double the mission's coins, or be revived, by a rewarded video.
+// Without a ready video the player is told so, rather than left with a button that does nothing.
 #include "engine/core/component.h"
 #include "engine/core/component_ref.h"
 #include "engine/core/game_object.h"
@@ -12,6 +13,8 @@ class ads_calling;
 class double_coins : public engine::Component {
  public:
   engine::ComponentRef<ads_calling> nimbo_ads_script;
+  // Shown when the button is pressed and no video is ready after all.
+  engine::ObjectRef no_video_panel;
 
   void start();
   void check_again_for_ad_avail();

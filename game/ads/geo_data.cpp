@@ -45,8 +45,9 @@ bool GeoData::network_allowed() const {
 engine::Routine GeoData::WaitForRequest() {
   engine::PrefStore& prefs = world().prefs();
   if (!network_allowed()) {
+    // Headless runs and worlds without the platform have no network by design: nothing is asked, so
+    // nothing failed, and the stored country stays as it is.
     running_ = false;
-    prefs.set_string(names::key::which_country, failed_country);
     co_return;
   }
   if (!client_)

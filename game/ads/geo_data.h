@@ -17,9 +17,11 @@ namespace game {
 
 class GeoData : public engine::Component {
  public:
-  std::string service_url = "http://ip-api.com/json/";
+  // The geolocation service's "/json/" endpoint (e.g. "http://ip-api.com/json/"). Empty: no lookup is
+  // made, since a failed one would hold back ads and the first-start language question.
+  std::string service_url;
   float timeout_seconds = 5;
-  // Headless runs (tests, the bot) never reach the network unless this is set.
+  // Headless runs (tests, the bot) make no request, and change nothing, unless this is set.
   bool network_when_headless = false;
 
   GeoData();

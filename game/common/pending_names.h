@@ -21,7 +21,6 @@ inline const std::initializer_list<std::string_view> messages = {
 };
 
 inline const std::initializer_list<std::string_view> tags = {
-    "double_coins",
     "building_blocker",
     "player_move_points",
     "Bullet",

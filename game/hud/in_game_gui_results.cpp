@@ -164,6 +164,8 @@ void InGameGUI::revive_video_add_coins() {
 }
 
 void InGameGUI::watch_an_ad() {
+  // The countdown stops while the revive video plays, so the loss screen cannot open under it.
+  stop_respawn_countdown();
   set_shown(level_respwan_panel, false);
 }
 

@@ -165,8 +165,12 @@ def boot_scene():
         label("boot_subtitle", "GUNSHIP SNIPER", 34, WHITE, (0, -30), (800, 50)),
         loading, consent])
     survivors = obj("survivors", [], [
-        obj("ads", [{"type": "infinite_object"}], tag="ads_obj"),
-        obj("date_checker", [])])
+        # The ad object: the three networks (local simulators in this build), their wrappers and the
+        # rotation. The date checker also looks up the country.
+        obj("ads", [{"type": "infinite_object"}, {"type": "ad_networks"}, {"type": "FB_Ads_Calling"},
+                    {"type": "Fb_Reward_video"}, {"type": "NimboAdsExample"}, {"type": "nimbo_ads_calling"},
+                    {"type": "chartboost_implementation"}, {"type": "ads_calling"}], tag="ads_obj"),
+        obj("date_checker", [{"type": "read_date"}, {"type": "read_date_starter"}, {"type": "GeoData"}])])
     # Hands the stored frame-rate cap to the program before the first frame is paced.
     frame_rate = obj("frame_rate", [{"type": "frame_rate_cap"}])
     boot = obj("boot", [{"type": "preloadingscene", "loading_panel": ref("boot_loading_panel"),

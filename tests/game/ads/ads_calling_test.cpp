@@ -169,10 +169,14 @@ TEST(DoubleCoins, AVideoClosedEarlyPaysNothing) {
   }
 }
 
-TEST(DoubleCoins, NoVideoHidesTheButtonAndPaysNothing) {
+TEST(DoubleCoins, NoVideoHidesTheButtonAndAPressSaysSo) {
   ResultsWorld w(0, 0, 0);
   EXPECT_FALSE(w.button->active_self());
+  engine::GameObject& panel = w.object("double_no_video_panel");
+  panel.set_active(false);
+  w.doubler->no_video_panel = panel.ref();
   w.doubler->double_coins_pressed();
+  EXPECT_TRUE(panel.active_self());
   w.run_game_seconds(3);
   EXPECT_EQ(w.prefs.get_int("total_coins"), 100);
 }
@@ -208,6 +212,16 @@ TEST(ReviveVideo, TheReviveButtonSetsTheFlagAndASkippedVideoLeavesItSet) {
   w.close_after(1.2f);
   EXPECT_EQ(w.ear->revives, 0);
   EXPECT_TRUE(game::GameManager1::revive_ads);
+}
+
+TEST(ReviveVideo, WithoutAVideoTheButtonLeavesTheFlagClear) {
+  ResultsWorld w(0, 0, 0);
+  engine::GameObject& btn = w.object("revive_btn");
+  auto& revive = w.world.add_component<game::revive_ads>(btn);
+  w.step();
+  revive.revive_btn_pressed();
+  EXPECT_FALSE(game::GameManager1::revive_ads);
+  EXPECT_EQ(w.networks->showing(), nullptr);
 }
 
 }  // namespace

@@ -128,11 +128,26 @@ TEST(CountryLookup, AnswersAreReadAsJson) {
   for (const Case& c : cases) EXPECT_EQ(game::GeoData::country_of(c.answer), c.country) << c.answer;
 }
 
-TEST(CountryLookup, WithoutNetworkTheFailedLookupCountsAsPakistan) {
+TEST(CountryLookup, HeadlessRunsAskNothingAndKeepTheStoredCountry) {
   GateWorld w;
   w.prefs.set_string(which_country, "France");
-  w.world.add_component<game::GeoData>(w.object("geo"));
+  auto& geo = w.world.add_component<game::GeoData>(w.object("geo"));
   w.step();
+  EXPECT_FALSE(geo.lookup_running());
+  EXPECT_EQ(w.prefs.get_string(which_country), "France");
+}
+
+TEST(CountryLookup, AnUnreachableServiceCountsAsPakistan) {
+  engine::test::RefusingPort port;
+  GateWorld w;
+  w.prefs.set_string(which_country, "France");
+  engine::GameObject& o = w.object("geo");
+  o.set_active(false);
+  auto& geo = w.world.add_component<game::GeoData>(o);
+  geo.service_url = "http://127.0.0.1:" + std::to_string(port.port()) + "/json/";
+  geo.network_when_headless = true;
+  o.set_active(true);
+  ASSERT_TRUE(w.frames_until([&] { return !geo.lookup_running(); }));
   EXPECT_EQ(w.prefs.get_string(which_country), "Pakistan");
 }
 
