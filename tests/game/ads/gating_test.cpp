@@ -37,6 +37,18 @@ struct GateWorld : sky_test::WorldFixture {
     return c;
   }
 
+  // A country lookup against `url`, allowed to reach the loopback network although the test is headless.
+  game::GeoData& lookup(const std::string& url, float timeout_seconds = 5) {
+    engine::GameObject& o = object("geo");
+    o.set_active(false);
+    auto& geo = world.add_component<game::GeoData>(o);
+    geo.service_url = url;
+    geo.timeout_seconds = timeout_seconds;
+    geo.network_when_headless = true;
+    o.set_active(true);
+    return geo;
+  }
+
   // Frames, with a little real time between them as a running game has, until `done` holds.
   template <class Done>
   bool frames_until(Done done, double* longest_frame_ms = nullptr) {
@@ -141,12 +153,7 @@ TEST(CountryLookup, AnUnreachableServiceCountsAsPakistan) {
   engine::test::RefusingPort port;
   GateWorld w;
   w.prefs.set_string(which_country, "France");
-  engine::GameObject& o = w.object("geo");
-  o.set_active(false);
-  auto& geo = w.world.add_component<game::GeoData>(o);
-  geo.service_url = "http://127.0.0.1:" + std::to_string(port.port()) + "/json/";
-  geo.network_when_headless = true;
-  o.set_active(true);
+  game::GeoData& geo = w.lookup("http://127.0.0.1:" + std::to_string(port.port()) + "/json/");
   ASSERT_TRUE(w.frames_until([&] { return !geo.lookup_running(); }));
   EXPECT_EQ(w.prefs.get_string(which_country), "Pakistan");
 }
@@ -165,13 +172,7 @@ TEST(CountryLookup, LoopbackFailuresCountAsPakistanAndMalformedAnswersChangeNoth
   for (const Case& c : cases) {
     GateWorld w;
     w.prefs.set_string(which_country, "France");
-    engine::GameObject& o = w.object("geo");
-    o.set_active(false);
-    auto& geo = w.world.add_component<game::GeoData>(o);
-    geo.service_url = server.url(c.path);
-    geo.timeout_seconds = 0.5f;
-    geo.network_when_headless = true;
-    o.set_active(true);
+    game::GeoData& geo = w.lookup(server.url(c.path), 0.5f);
     // Frames keep coming while the answer is awaited.
     double longest_frame_ms = 0;
     const bool done = w.frames_until([&] { return !geo.lookup_running(); }, &longest_frame_ms);
@@ -185,12 +186,7 @@ TEST(CountryLookup, RepeatsAtSceneLoadsOnlyWhileTheCountryIsPakistan) {
   engine::test::LocalHttpServer server;
   GateWorld w;
   w.prefs.set_string(which_country, "Pakistan");
-  engine::GameObject& o = w.object("geo");
-  o.set_active(false);
-  auto& geo = w.world.add_component<game::GeoData>(o);
-  geo.service_url = server.url("/missing");
-  geo.network_when_headless = true;
-  o.set_active(true);
+  game::GeoData& geo = w.lookup(server.url("/missing"));
   ASSERT_TRUE(w.frames_until([&] { return !geo.lookup_running(); }));
   geo.on_scene_loaded("main_menu");
   EXPECT_TRUE(geo.lookup_running());  // still "Pakistan": asked again
