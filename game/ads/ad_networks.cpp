@@ -31,7 +31,8 @@ ad_networks::ad_networks(const ad_networks& other)
     : engine::Component(other),
       network_a(other.network_a),
       network_b(other.network_b),
-      network_c(other.network_c) {}
+      network_c(other.network_c),
+      auto_close(other.auto_close) {}
 ad_networks::~ad_networks() = default;
 
 void ad_networks::awake() {
@@ -66,6 +67,10 @@ void ad_networks::update() {
   const float dt = world().time().unscaled_delta_time;
   for (Network* n : {a_.get(), b_.get(), c_.get()})
     if (n) n->sdk.advance(dt);
+  if (engine::SimulatedAdNetwork* n = showing(); auto_close && n) {
+    const engine::ShownAd& ad = *n->shown();
+    if (ad.can_close && (ad.format != engine::AdFormat::rewarded || ad.finished)) n->close();
+  }
 }
 
 engine::SimulatedAdNetwork* ad_networks::showing() {
@@ -79,7 +84,8 @@ void ad_networks::close_shown_ad() {
 }
 
 void ad_networks::describe(engine::TypeInfo<ad_networks>& t) {
-  t.field("network_a", &ad_networks::network_a)
+  t.field("auto_close", &ad_networks::auto_close)
+      .field("network_a", &ad_networks::network_a)
       .field("network_b", &ad_networks::network_b)
       .field("network_c", &ad_networks::network_c)
       .operation("close_shown_ad", &ad_networks::close_shown_ad);

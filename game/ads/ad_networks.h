@@ -23,6 +23,9 @@ struct ad_network_settings {
 class ad_networks : public engine::Component {
  public:
   ad_network_settings network_a, network_b, network_c;
+  // Until an overlay draws the ad with its close button, an ad closes itself as soon as the player
+  // could close it: an interstitial after its close delay, a video at its end (so it still pays).
+  bool auto_close = true;
   // Set from --ads-fill; negative: each network's own fill.
   static inline float fill_override = -1;
 
