@@ -15,6 +15,7 @@
 #include "game/common/shared_statics.h"
 #include "game/game_hooks.h"
 #include "game/hud/in_game_gui.h"
+#include "tests/e2e/windowed/shot_folders.h"
 #include "tests/e2e/windowed/synthetic_mouse.h"
 
 namespace {
@@ -35,11 +36,9 @@ double edge_redness(const engine::PixelImage& img) {
 }
 
 TEST(WindowedMission, AHitFlashesTheScreenEdgesRed) {
-  const fs::path dir = fs::temp_directory_path() / ("sky_damage_" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  const char* keep = std::getenv("SKY_DAMAGE_SHOTS");  // a folder to keep the screenshots in
-  const fs::path shots = keep ? fs::path(keep) : dir;
-  fs::create_directories(shots);
+  const e2e::ShotFolders folders("damage", "SKY_DAMAGE_SHOTS");
+  const fs::path& dir = folders.dir;
+  const fs::path& shots = folders.shots;
 
   engine::AppOptions options;
   options.data_dir = SKY_TEST_DATA_DIR;
@@ -96,7 +95,6 @@ TEST(WindowedMission, AHitFlashesTheScreenEdgesRed) {
   ASSERT_TRUE(before && hit && after);
   EXPECT_GT(edge_redness(*hit), edge_redness(*before) + 60) << "the flash reddens the edges";
   EXPECT_LT(edge_redness(*after), edge_redness(*before) + 15) << "and fades away";
-  if (!keep) fs::remove_all(dir);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "engine/ui/widgets/graphics.h"
 #include "engine/ui/widgets/ui_system.h"
 #include "game/game_hooks.h"
+#include "tests/e2e/windowed/shot_folders.h"
 #include "tests/e2e/windowed/synthetic_mouse.h"
 
 namespace {
@@ -112,11 +113,9 @@ bool joined_arabic(const std::string& drawn) {
 }
 
 TEST(WindowedLanguages, ThePanelSwitchesEveryWordOnScreenAndTheChoiceSurvivesARestart) {
-  const fs::path dir = fs::temp_directory_path() / ("sky_languages_" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  const char* keep = std::getenv("SKY_LANGUAGE_SHOTS");  // a folder to keep the screenshots in
-  const fs::path shots = keep ? fs::path(keep) : dir;
-  fs::create_directories(shots);
+  const e2e::ShotFolders folders("languages", "SKY_LANGUAGE_SHOTS");
+  const fs::path& dir = folders.dir;
+  const fs::path& shots = folders.shots;
   {
     engine::Log log;
     auto prefs = engine::open_pref_store(dir / "profile.sqlite", log);
@@ -152,7 +151,6 @@ TEST(WindowedLanguages, ThePanelSwitchesEveryWordOnScreenAndTheChoiceSurvivesARe
   EXPECT_EQ(again[0].advert, "ЕЩЁ БОЛЬШЕ ЭКШЕНА ОТ НАШЕЙ СТУДИИ");
   for (const char* shot : {"main_menu_arabic.png", "main_menu_japanese.png", "main_menu_russian.png"})
     EXPECT_TRUE(fs::exists(shots / shot)) << shot;
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "game/game_hooks.h"
 #include "game/mission/game_manager.h"
 #include "game/profile/game_data.h"
+#include "tests/e2e/windowed/shot_folders.h"
 #include "tests/e2e/windowed/synthetic_mouse.h"
 #include "tests/e2e/windowed/widget_centre.h"
 
@@ -35,11 +36,9 @@ struct Step {
 };
 
 TEST(WindowedMenus, ClicksFromConsentToTheMissionStartPanel) {
-  const fs::path dir = fs::temp_directory_path() / ("sky_menus_" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  const char* keep = std::getenv("SKY_MENU_SHOTS");  // a folder to keep the screenshots in
-  const fs::path shots = keep ? fs::path(keep) : dir;
-  fs::create_directories(shots);
+  const e2e::ShotFolders folders("menus", "SKY_MENU_SHOTS");
+  const fs::path& dir = folders.dir;
+  const fs::path& shots = folders.shots;
 
   engine::AppOptions options;
   options.data_dir = SKY_TEST_DATA_DIR;
@@ -93,7 +92,6 @@ TEST(WindowedMenus, ClicksFromConsentToTheMissionStartPanel) {
   EXPECT_EQ(app.world().time().time_scale, 0.f) << "the mission waits at its start panel";
   for (const char* shot : {"main_menu.png", "level_list.png", "weapon_page.png"})
     EXPECT_TRUE(fs::exists(shots / shot)) << shot;
-  fs::remove_all(dir);
 }
 
 // The time from launch until the main menu takes clicks, with the boot bar set to 0 s and consent

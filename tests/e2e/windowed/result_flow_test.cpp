@@ -19,6 +19,7 @@
 #include "game/game_hooks.h"
 #include "game/hud/in_game_gui.h"
 #include "game/mission/game_manager.h"
+#include "tests/e2e/windowed/shot_folders.h"
 #include "tests/e2e/windowed/synthetic_mouse.h"
 #include "tests/e2e/windowed/widget_centre.h"
 
@@ -30,11 +31,9 @@ using e2e::centre_of;
 using e2e::push_mouse;
 
 TEST(WindowedResults, WinningLevelOneShowsTheCoinsAndNextLeadsToLevelTwo) {
-  const fs::path dir = fs::temp_directory_path() / ("sky_results_" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  const char* keep = std::getenv("SKY_RESULT_SHOTS");  // a folder to keep the screenshots in
-  const fs::path shots = keep ? fs::path(keep) : dir;
-  fs::create_directories(shots);
+  const e2e::ShotFolders folders("results", "SKY_RESULT_SHOTS");
+  const fs::path& dir = folders.dir;
+  const fs::path& shots = folders.shots;
 
   engine::AppOptions options;
   options.data_dir = SKY_TEST_DATA_DIR;
@@ -119,7 +118,6 @@ TEST(WindowedResults, WinningLevelOneShowsTheCoinsAndNextLeadsToLevelTwo) {
   EXPECT_EQ(app.world().time().time_scale, 0.f) << "the mission waits at its start panel";
   for (const char* shot : {"before_rate_later_btn.png", "before_success_next_btn.png", "level_2_start.png"})
     EXPECT_TRUE(fs::exists(shots / shot)) << shot;
-  fs::remove_all(dir);
 }
 
 }  // namespace
