@@ -51,15 +51,21 @@ function(sky_warnings_in dir)
   endforeach()
 endfunction()
 
-# sky_test(NAME SOURCES... LIBS ...): a GoogleTest binary whose cases ctest lists one by one.
+# sky_test(NAME SOURCES... LIBS ... [LABELS ...]): a GoogleTest binary whose cases ctest lists one by
+# one. The label "content" marks sweeps over the game's data, which the sanitizer pass leaves to the
+# normal one.
 function(sky_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_include_directories(${name} PRIVATE ${SKY_INCLUDE_ROOT_tests})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE SKY_TEST_DATA_DIR="${SKY_DATA_DIR}"
                                              SKY_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 600)
+  set(props TIMEOUT 600)
+  if(T_LABELS)
+    list(APPEND props LABELS "${T_LABELS}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
 endfunction()
 
 # sky_bench(NAME SOURCES... LIBS ...)
