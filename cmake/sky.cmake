@@ -52,7 +52,7 @@ function(sky_warnings_in dir)
 endfunction()
 
 # sky_test(NAME SOURCES... LIBS ... [LABELS ...]): a GoogleTest binary whose cases ctest lists one by
-# one. The label "content" marks sweeps over the game's data, which the sanitizer pass leaves to the
+# one (in the sanitizer build, one test per binary). The label "content" marks sweeps over the game's data, which the sanitizer pass leaves to the
 # normal one.
 function(sky_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
@@ -65,7 +65,13 @@ function(sky_test name)
   if(T_LABELS)
     list(APPEND props LABELS "${T_LABELS}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
+  if(SKY_SANITIZE)
+    # One process per program: every instrumented process pays a noticeable start and leak check.
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ${props})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
+  endif()
 endfunction()
 
 # sky_bench(NAME SOURCES... LIBS ...)
