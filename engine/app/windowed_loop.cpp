@@ -162,6 +162,7 @@ int run_windowed(App& app) {
     dt = std::clamp(float(measured), 0.0f, max_frame_seconds);
   }
   report_frame_rate(app, app.frame_count(), clock.elapsed());
+  app.log().info("render: " + render->run_summary());
   if (options.screenshot && !shot_written) {
     app.log().error(app.frame_count() < options.screenshot_frame
                         ? "screenshot: the run ended at frame " + std::to_string(app.frame_count()) +

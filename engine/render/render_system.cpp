@@ -1,5 +1,8 @@
 #include "engine/render/render_system.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "engine/data/scene_loader.h"
 #include "engine/render/scene_frame.h"
 #include "engine/ui/widgets/ui_draw.h"
@@ -48,6 +51,38 @@ void RenderSystem::render(World& world) {
   else
     frame_.ui.clear();
   renderer_->draw(frame_);
+  const RenderStats& stats = renderer_->last_stats();
+  ++frames_;
+  draws_sum_ += stats.draw_calls;
+  triangles_sum_ += double(stats.triangles);
+  const auto now = std::chrono::steady_clock::now();
+  if (last_render_) frame_seconds_.push_back(std::chrono::duration<float>(now - *last_render_).count());
+  last_render_ = now;
+}
+
+RenderSystem::RunStats RenderSystem::run_stats() const {
+  RunStats s;
+  s.frames = frames_;
+  if (frames_ == 0) return s;
+  s.draws = draws_sum_ / double(frames_);
+  s.triangles = triangles_sum_ / double(frames_);
+  if (!frame_seconds_.empty()) {
+    std::vector<float> sorted = frame_seconds_;
+    const auto mid = sorted.begin() + std::ptrdiff_t(sorted.size() / 2);
+    std::nth_element(sorted.begin(), mid, sorted.end());
+    s.median_frame_ms = double(*mid) * 1000.0;
+  }
+  return s;
+}
+
+std::string RenderSystem::run_summary() const {
+  const RunStats s = run_stats();
+  char line[160];
+  std::snprintf(line, sizeof line,
+                "draws=%.0f tris=%.0f (mean per frame over %ld frames), median frame %.2f ms (%.1f fps)",
+                s.draws, s.triangles, s.frames, s.median_frame_ms,
+                s.median_frame_ms > 0 ? 1000.0 / s.median_frame_ms : 0.0);
+  return line;
 }
 
 bool RenderSystem::save_screenshot(const std::string& path) const {

@@ -2,9 +2,12 @@
 // The windowed program's renderer in the frame loop: it owns the window, the GL renderer and the
 // textures, and at the render step of each frame turns the world (collect_scene) and the UI's draw list
 // into one FrameDesc and draws it into the back buffer. The window loop swaps and takes screenshots.
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "engine/render/frame_desc.h"
@@ -39,6 +42,18 @@ class RenderSystem final : public WorldSystem {
   // The back buffer as the last render() left it.
   bool save_screenshot(const std::string& path) const;
 
+  // What the run's frames cost: draw calls and triangles averaged over the rendered frames, and the
+  // median time between one render and the next (the frame as the player sees it).
+  struct RunStats {
+    long frames = 0;
+    double draws = 0;
+    double triangles = 0;
+    double median_frame_ms = 0;
+  };
+  RunStats run_stats() const;
+  // One log line: "draws=N tris=M (mean per frame over F frames), median frame X ms (Y fps)".
+  std::string run_summary() const;
+
  private:
   UiDrawSource* ui();
 
@@ -48,6 +63,10 @@ class RenderSystem final : public WorldSystem {
   std::unique_ptr<GlTextures> textures_;
   UiDrawSource* ui_ = nullptr;  // the UI system we gave our textures to
   FrameDesc frame_;
+  long frames_ = 0;
+  double draws_sum_ = 0, triangles_sum_ = 0;
+  std::optional<std::chrono::steady_clock::time_point> last_render_;
+  std::vector<float> frame_seconds_;
 };
 
 }  // namespace engine

@@ -487,6 +487,8 @@ void Renderer::Impl::draw_items(const std::vector<Visible>& list, GLuint& bound_
     glUniform1i(p.unlit, m.unlit ? 1 : 0);
     glDrawElements(GL_TRIANGLES, v.mesh->index_count, GL_UNSIGNED_INT, nullptr);
     ++stats.items;
+    ++stats.draw_calls;
+    stats.triangles += v.mesh->index_count / 3;
   }
   glFrontFace(GL_CW);
 }
@@ -512,6 +514,8 @@ void Renderer::Impl::draw_sky(const SkyDesc& sky, const glm::mat4& projection, c
   glDisable(GL_CULL_FACE);
   glBindVertexArray(empty_vao.get());
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats.draw_calls;
+  ++stats.triangles;
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
   glEnable(GL_CULL_FACE);
@@ -548,6 +552,8 @@ void Renderer::Impl::draw_ui(const FrameDesc& frame, glm::ivec2 drawable) {
     glUniform1f(p.amount, q.fill.amount);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     ++stats.ui_quads;
+    ++stats.draw_calls;
+    stats.triangles += 2;
   }
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);

@@ -25,6 +25,8 @@ struct RenderStats {
   int culled = 0;  // items outside a camera's view
   int ui_quads = 0;
   int state_binds = 0;  // mesh or texture changes: what the opaque sort keeps low
+  int draw_calls = 0;   // every GL draw of the frame: meshes, sky and UI
+  long triangles = 0;   // of those draws
 };
 
 class Renderer {

@@ -138,6 +138,25 @@ TEST_F(RenderSystemTest, TextTexturesAreSharedWhileAskedForAndFreedAfter) {
   EXPECT_EQ(render->renderer()->texture_size(a.id), glm::ivec2(0));
 }
 
+TEST_F(RenderSystemTest, RunStatsAverageDrawsAndTrianglesOverFrames) {
+  EXPECT_EQ(render->run_stats().frames, 0);
+  f->step();
+  const engine::RenderStats first = render->renderer()->last_stats();
+  ASSERT_GT(first.draw_calls, 0);
+  EXPECT_EQ(first.triangles, 3 * 12) << "three cubes and no sky";
+  engine::UiQuad& q = ui.quads.emplace_back();
+  q.position = {10, 10};
+  q.size = {50, 50};
+  f->step();
+  f->step();
+  const auto run = render->run_stats();
+  EXPECT_EQ(run.frames, 3);
+  EXPECT_DOUBLE_EQ(run.draws, first.draw_calls + 2.0 / 3.0) << "one quad in two of three frames";
+  EXPECT_DOUBLE_EQ(run.triangles, double(first.triangles) + 4.0 / 3.0);
+  EXPECT_GT(run.median_frame_ms, 0.0);
+  EXPECT_NE(render->run_summary().find("over 3 frames"), std::string::npos) << render->run_summary();
+}
+
 TEST_F(RenderSystemTest, GivesTheUiTheNullProviderBackWhenItGoes) {
   render->sync_screen_size();
   ASSERT_NE(ui.provider, nullptr);
