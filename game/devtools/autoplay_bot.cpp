@@ -99,7 +99,7 @@ Gun* rocket_launcher(const GunHanddle& hand, int* index) {
 }
 
 bool has_rocket(const Gun& launcher) {
-  return launcher.AmmoIn > 0 || launcher.AmmoPack > 0;
+  return launcher.AmmoIn > 0 || launcher.Clip > 0 || launcher.AmmoPack > 0 || launcher.level_rockets > 0;
 }
 }  // namespace
 

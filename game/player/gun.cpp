@@ -17,6 +17,7 @@
 #include "game/common/ui_access.h"
 #include "game/enemies/enemy_damage.h"
 #include "game/hud/in_game_gui.h"
+#include "game/mission/enemy_spawner.h"
 #include "game/mission/game_manager.h"
 #include "game/player/bullet_manager.h"
 #include "game/player/clip_size_manager.h"
@@ -113,6 +114,11 @@ void Gun::pick_magazine_and_damage() {
     ClipSize = AmmoIn = clip_size_bullets = 1;
     AmmoPack = world().prefs().get_int(names::key::rocket_count);
     if (InGameGUI* gui = in_game_gui_.get()) gui->update_rocket_value(AmmoPack);
+    // The rocket that starts in the tube is the allowance's first when the level grants one.
+    level_rockets = enemy_spawner::max_rockets;
+    loaded_own_rocket_ = level_rockets <= 0;
+    if (!loaded_own_rocket_) --level_rockets;
+    publish_level_rockets(loaded_own_rocket_ ? 0 : 1);
   }
   const int d = stats->ist_damage;
   gun_damage = automatic() ? (is_machine_gun ? 20 * d + 20 : 60 * d + 20) : 100 * d;
@@ -168,6 +174,29 @@ void Gun::Reload() {
 void Gun::update_rocket() {
   if (!is_rocket_launcher) return;
   AmmoPack = world().prefs().get_int(names::key::rocket_count);
+  if (InGameGUI* gui = in_game_gui_.get()) gui->update_rocket_value(AmmoPack);
+}
+
+void Gun::increase_rockets(int n) {
+  if (!is_rocket_launcher || n <= 0) return;
+  level_rockets += n;
+  publish_level_rockets(loaded_own_rocket_ || AmmoIn + Clip == 0 ? 0 : 1);
+}
+
+void Gun::publish_level_rockets(int in_tube) {
+  if (InGameGUI* gui = in_game_gui_.get()) gui->rocket_remaining = level_rockets + in_tube;
+}
+
+void Gun::load_rocket() {
+  Clip = 1;
+  if (level_rockets > 0) {
+    --level_rockets;
+    loaded_own_rocket_ = false;
+    publish_level_rockets(1);
+    return;
+  }
+  loaded_own_rocket_ = true;
+  AmmoPack = std::max(AmmoPack - 1, 0);
   if (InGameGUI* gui = in_game_gui_.get()) gui->update_rocket_value(AmmoPack);
 }
 
@@ -247,7 +276,12 @@ void Gun::Shoot() {
   play_sound(SoundGunFire);
   if (is_rocket_launcher) {
     set_shown(rocket, false);
-    if (InGameGUI* gui = in_game_gui_.get()) gui->rocket_used();
+    if (InGameGUI* gui = in_game_gui_.get()) {
+      if (loaded_own_rocket_)
+        gui->rocket_used();
+      else
+        publish_level_rockets(0);
+    }
   }
   if (SemiAuto) flash_the_muzzel();
   fire_ray();
@@ -434,7 +468,7 @@ void Gun::update() {
 
 bool Gun::out_of_rockets() const {
   engine::GameObject* rocket_model = rocket.get();
-  return is_rocket_launcher && AmmoPack == 0 && rocket_model && !rocket_model->active_self();
+  return is_rocket_launcher && rockets_to_load() == 0 && rocket_model && !rocket_model->active_self();
 }
 
 void Gun::refresh_clip_view_flags() {
@@ -445,7 +479,8 @@ void Gun::refresh_clip_view_flags() {
     set_shown(zoom_btn, true);
     set_shown(shoot_btn, true);
   }
-  if (is_rocket_launcher && AmmoPack > 0 && a->has_clip(ReloadPose) && a->normalized_time(ReloadPose) >= 0.4f)
+  if (is_rocket_launcher && rockets_to_load() > 0 && a->has_clip(ReloadPose) &&
+      a->normalized_time(ReloadPose) >= 0.4f)
     set_shown(rocket, true);
 }
 
@@ -552,7 +587,7 @@ void Gun::state_reload_due() {
     set_shown(shoot_btn, true);
   }
   engine::Animation* a = clip_anim();
-  if (a && a->has_clip(ReloadPose) && AmmoPack >= 1) {
+  if (a && a->has_clip(ReloadPose) && (is_rocket_launcher ? rockets_to_load() : AmmoPack) >= 1) {
     a->cross_fade(ReloadPose, 1, true);
     gunState = kReloading;
     Zooming = false;
@@ -570,11 +605,11 @@ void Gun::state_reloading() {
   }
   if (InfinityAmmo) {
     Clip = ClipSize;
+  } else if (is_rocket_launcher) {
+    load_rocket();
   } else {
     Clip = std::min(AmmoPack, ClipSize);
     AmmoPack = std::max(AmmoPack - ClipSize, 0);
-    if (is_rocket_launcher)
-      if (InGameGUI* gui = in_game_gui_.get()) gui->update_rocket_value(AmmoPack);
   }
   bullet_fired();
 }
@@ -758,6 +793,7 @@ void Gun::describe(engine::TypeInfo<Gun>& t) {
       .field("ClipSize", &G::ClipSize)
       .field("AmmoIn", &G::AmmoIn)
       .field("AmmoPack", &G::AmmoPack)
+      .field("level_rockets", &G::level_rockets)
       .field("Shell", &G::Shell)
       .field("ShellSpawn", &G::ShellSpawn)
       .field("IdlePose", &G::IdlePose)
@@ -787,6 +823,7 @@ void Gun::describe(engine::TypeInfo<Gun>& t) {
       .operation("Reload", &G::Reload)
       .operation("SetActive", &G::SetActive)
       .operation("update_rocket", &G::update_rocket)
+      .operation("increase_rockets", &G::increase_rockets)
       .operation("fov_radial_slider_value", &G::fov_radial_slider_value)
       .operation("run", &G::run)
       .operation("stop", &G::stop)

@@ -82,6 +82,9 @@ class Gun : public engine::Component, public Gun_statics {
   int bullet_missed = 0, cons_bullet_miss = 0;
   float lerper = 0, gun_assign_speed = 0;
   int temp_gun_state = 0;
+  // A rocket launcher's share of the level's rocket allowance not yet loaded. It is loaded before the
+  // player's own rockets ("rocket_count"), which are spent only once it is used up.
+  int level_rockets = 0;
   engine::vec3 temp_gun_view_original_pos{-0.114f, 0.156f, -0.311f};
 
   void awake();
@@ -97,6 +100,7 @@ class Gun : public engine::Component, public Gun_statics {
   void Reload();
   void SetActive(bool on);
   void update_rocket();
+  void increase_rockets(int n);
   void fov_radial_slider_value(float v) { value_radial_slider = v; }
   void run();
   void stop();
@@ -139,6 +143,12 @@ class Gun : public engine::Component, public Gun_statics {
   void spin_barrel(bool up);
   // A launcher with no rockets left whose last rocket has gone from the model.
   bool out_of_rockets() const;
+  // Rockets a launcher can still load: the allowance left and the player's own.
+  int rockets_to_load() const { return AmmoPack + level_rockets; }
+  // Loads the next rocket, from the allowance while it lasts.
+  void load_rocket();
+  // Tells the HUD the allowance's rockets left, `in_tube` being one loaded and not yet fired.
+  void publish_level_rockets(int in_tube);
   void refresh_clip_view_flags();
   void cross_fade(const std::string& clip, float seconds);
   void play_sound(const std::string& clip) const;
@@ -151,6 +161,7 @@ class Gun : public engine::Component, public Gun_statics {
   engine::Routine fade_routine(float aValue, float aTime);
 
   engine::ComponentRef<InGameGUI> in_game_gui_;
+  bool loaded_own_rocket_ = true;  // the rocket in the tube is one of the player's, spent when fired
   engine::ComponentRef<FPSController> FPSmotor_;
   engine::ComponentRef<rotate> rot_;
   engine::ComponentRef<enemy_damage> enemy_damage_script_;

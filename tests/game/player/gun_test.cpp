@@ -8,6 +8,7 @@
 #include "engine/physics/physics_components.h"
 #include "engine/render/render_components.h"
 #include "engine/ui/widgets/button.h"
+#include "game/mission/enemy_spawner.h"
 #include "game/mission/game_manager.h"
 #include "game/player/fps_input_controller.h"
 #include "game/player/golden_effect_controller.h"
@@ -316,6 +317,48 @@ TEST_F(GunTest, RocketLauncherFiresBothAtTheLastSoldierAndCountsRocketsFromThePr
   EXPECT_EQ(gun.gunState, game::Gun::kReady);
   EXPECT_EQ(gun.AmmoIn, 1);
   EXPECT_EQ(gun.AmmoPack, 3);
+}
+
+// The level's rocket allowance is fired first; the player's own rockets only once it is used up.
+struct RocketStock {
+  int allowance, owned, fired;
+};
+class LauncherStock : public GunTest, public ::testing::WithParamInterface<RocketStock> {};
+
+TEST_P(LauncherStock, FiresTheLevelsAllowanceBeforeThePlayersOwnRockets) {
+  const RocketStock c = GetParam();
+  game::enemy_spawner::max_rockets = c.allowance;
+  w.prefs().set_int("rocket_count", c.owned);
+  box("humvee", "Enemy", {0, 0, 20});
+  game::Gun& gun = make_gun(Kind::rocket);
+  aim_at({0, 0, 20});
+  int fired = 0;
+  for (double until = w.time().time + 60; w.time().time < until; f.step()) {
+    const double before = gun.timefire;
+    gun.Shoot();
+    if (gun.timefire == before) continue;
+    ++fired;
+    // While allowance rockets remain, the player's stock is not touched.
+    if (fired < c.allowance) {
+      EXPECT_EQ(gun.AmmoPack, c.owned) << "shot " << fired;
+    }
+  }
+  EXPECT_EQ(fired, c.fired);
+  EXPECT_EQ(gun.level_rockets, 0);
+  EXPECT_EQ(gun.AmmoPack, 0);
+}
+
+// Without an allowance the launcher starts loaded, as before, and then reloads from the stock.
+INSTANTIATE_TEST_SUITE_P(Stocks, LauncherStock,
+                         ::testing::Values(RocketStock{3, 0, 3}, RocketStock{2, 2, 4}, RocketStock{5, 1, 6},
+                                           RocketStock{0, 2, 3}));
+
+TEST_F(GunTest, IncreaseRocketsAddsToTheAllowance) {
+  game::enemy_spawner::max_rockets = 1;
+  game::Gun& gun = make_gun(Kind::rocket);
+  EXPECT_EQ(gun.level_rockets, 0) << "the allowance's one rocket starts in the tube";
+  gun.increase_rockets(2);
+  EXPECT_EQ(gun.level_rockets, 2);
 }
 
 TEST_F(GunTest, TheDialNarrowsTheStepsViewAndAnUpwardDragWidensItAndLeavesZoom) {
