@@ -61,6 +61,8 @@ function(sky_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE SKY_TEST_DATA_DIR="${SKY_DATA_DIR}"
                                              SKY_TEST_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures")
+  # Test code is thin over the optimised libraries; unoptimised it compiles in half the time.
+  target_compile_options(${name} PRIVATE -O0)
   set(props TIMEOUT 600)
   if(T_LABELS)
     list(APPEND props LABELS "${T_LABELS}")
