@@ -30,8 +30,8 @@ namespace {
 namespace fs = std::filesystem;
 using clock_type = std::chrono::steady_clock;
 
-constexpr long warm_frames = 120;
-constexpr long measured_frames = 360;
+constexpr long warm_frames = 60;  // level 1 is won at about frame 416
+constexpr long measured_frames = 330;
 
 double median(std::vector<double> v) {
   if (v.empty()) return 0;
