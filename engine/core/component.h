@@ -71,7 +71,7 @@ class Component {
   // Positions in the world's lists, so leaving them is O(1); -1 when not listed.
   int32_t type_list_ = -1;               // the world's list for this component's type
   int32_t type_slot_ = -1;               // among the live components of that type on active objects
-  int32_t hook_slot_[3] = {-1, -1, -1};  // in the fixed_update, update and late_update lists
+  int32_t hook_slot_[3] = {-1, -1, -1};  // in the fixed_update, update and late_update lists (world.cpp)
   int32_t start_slot_ = -1;              // in the start queue
 };
 

@@ -156,14 +156,8 @@ void World::register_component(Component& c) {
   if (fresh) type_lists_.push_back({c.type_, {}});
   c.type_list_ = it->second;
   ++component_count_;
-  const Hooks& h = c.type_->hooks();
-  const bool has[3] = {h.fixed_update != nullptr, h.update != nullptr, h.late_update != nullptr};
-  for (int k = 0; k < 3; ++k) {
-    if (!has[k]) continue;
-    c.hook_slot_[k] = int32_t(hook_lists_[k].items.size());
-    hook_lists_[k].items.push_back(&c);
-  }
   if (c.owner_->active_in_hierarchy_) list_component(c);
+  sync_hooks(c);
 }
 
 void World::list_component(Component& c) {
@@ -184,24 +178,64 @@ void World::unlist_component(Component& c) {
   c.type_slot_ = -1;
 }
 
-void World::hook_list_remove(HookKind kind, Component& c) {
+void World::sync_hooks(Component& c) {
+  const bool live = !c.destroyed_ && c.enabled_ && c.owner_->active_in_hierarchy_;
+  const Hooks& h = c.type_->hooks();
+  const bool has[3] = {h.fixed_update != nullptr, h.update != nullptr, h.late_update != nullptr};
+  for (HookKind k : {kFixed, kUpdate, kLate}) {
+    if (!has[k]) continue;
+    if (live)
+      hook_join(k, c);
+    else
+      hook_leave(k, c);
+  }
+}
+
+// hook_slot_: >= 0 in items, -1 unlisted, <= -2 in pending at -2 - slot.
+void World::hook_join(HookKind kind, Component& c) {
+  if (c.hook_slot_[kind] != -1) return;
+  HookList& list = hook_lists_[kind];
+  const auto at = uint32_t(list.pending.size());
+  c.hook_slot_[kind] = -2 - int32_t(at);
+  list.pending.push_back(&c);
+  if (list.running && c.serial_ > list.cursor && c.serial_ < list.pass_end) {
+    list.joiners.emplace_back(c.serial_, at);
+    std::push_heap(list.joiners.begin(), list.joiners.end(), std::greater<>());
+  }
+}
+
+void World::hook_leave(HookKind kind, Component& c) {
   const int32_t slot = c.hook_slot_[kind];
-  if (slot < 0) return;
-  hook_lists_[kind].items[slot] = nullptr;
-  ++hook_lists_[kind].holes;
+  if (slot == -1) return;
+  HookList& list = hook_lists_[kind];
+  if (slot >= 0) {
+    list.items[size_t(slot)] = nullptr;
+    ++list.holes;
+  } else {
+    list.pending[size_t(-2 - slot)] = nullptr;
+  }
   c.hook_slot_[kind] = -1;
 }
 
-void World::compact(HookKind kind) {
+void World::merge_pending(HookKind kind) {
   HookList& list = hook_lists_[kind];
-  if (list.holes * 2 <= list.items.size()) return;  // amortised: each pass closes at least half
-  size_t n = 0;
-  for (Component* c : list.items)
-    if (c) {
-      c->hook_slot_[kind] = int32_t(n);
-      list.items[n++] = c;
-    }
-  list.items.resize(n);
+  std::vector<Component*> joined;
+  for (Component* c : list.pending)
+    if (c) joined.push_back(c);
+  list.pending.clear();
+  if (joined.empty() && list.holes * 2 <= list.items.size()) return;  // amortised: holes wait a while
+  std::sort(joined.begin(), joined.end(), [](auto* a, auto* b) { return a->serial_ < b->serial_; });
+  std::vector<Component*> merged;
+  merged.reserve(list.items.size() - list.holes + joined.size());
+  auto j = joined.begin();
+  for (Component* c : list.items) {
+    if (!c) continue;
+    for (; j != joined.end() && (*j)->serial_ < c->serial_; ++j) merged.push_back(*j);
+    merged.push_back(c);
+  }
+  merged.insert(merged.end(), j, joined.end());
+  for (size_t i = 0; i < merged.size(); ++i) merged[i]->hook_slot_[kind] = int32_t(i);
+  list.items = std::move(merged);
   list.holes = 0;
 }
 
@@ -209,7 +243,7 @@ void World::mark_component_destroyed(Component& c) {
   c.destroyed_ = true;
   --component_count_;
   unlist_component(c);
-  for (HookKind k : {kFixed, kUpdate, kLate}) hook_list_remove(k, c);
+  sync_hooks(c);
   if (c.start_slot_ >= 0) {
     start_queue_[c.start_slot_] = nullptr;
     c.start_slot_ = -1;
@@ -243,6 +277,7 @@ void World::deactivate_component(Component& c) {
 void World::set_enabled(Component& c, bool on) {
   if (c.enabled_ == on) return;
   c.enabled_ = on;
+  sync_hooks(c);
   if (!c.owner_->active_in_hierarchy_ || building_ > 0) return;
   if (on)
     activate_component(c);
@@ -266,6 +301,7 @@ void World::propagate_active(GameObject& obj, bool parent_active) {
       list_component(*c);
     else
       unlist_component(*c);
+    sync_hooks(*c);
   }
   if (now) {
     tag_index_add(obj);
@@ -878,15 +914,41 @@ void World::notify_application(Hooks::AppFn Hooks::*hook, bool on) {
 
 // ---------------------------------------------------------------- the frame
 
-void World::run_hook(Hooks::Fn Hooks::*hook, HookKind kind) {
-  compact(kind);
-  const auto& list = hook_lists_[kind].items;
-  const size_t n = list.size();  // components added during the pass wait for the next one
-  for (size_t i = 0; i < n && i < list.size(); ++i) {
-    Component* c = list[i];
-    if (!c || c->destroyed_ || !c->started_ || !c->enabled_ || !c->owner_->active_in_hierarchy_) continue;
-    (c->type_->hooks().*hook)(*c);
+Component* World::next_joiner(HookList& list) {
+  while (!list.joiners.empty()) {
+    const auto [serial, at] = list.joiners.front();
+    Component* c = list.pending[at];
+    if (c && c->serial_ == serial) return c;  // else it left again
+    std::pop_heap(list.joiners.begin(), list.joiners.end(), std::greater<>());
+    list.joiners.pop_back();
   }
+  return nullptr;
+}
+
+void World::run_hook(Hooks::Fn Hooks::*hook, HookKind kind) {
+  merge_pending(kind);
+  HookList& list = hook_lists_[kind];
+  list.running = true;
+  list.pass_end = next_serial_;        // components made during the pass wait for the next one
+  const size_t n = list.items.size();  // joining goes to `pending`, so items only get holes meanwhile
+  size_t i = 0;
+  for (;;) {
+    while (i < n && !list.items[i]) ++i;
+    Component* c = i < n ? list.items[i] : nullptr;
+    if (Component* j = next_joiner(list); j && (!c || j->serial_ < c->serial_)) {
+      std::pop_heap(list.joiners.begin(), list.joiners.end(), std::greater<>());
+      list.joiners.pop_back();
+      c = j;
+    } else if (c) {
+      ++i;
+    } else {
+      break;
+    }
+    list.cursor = c->serial_;
+    if (c->started_) (c->type_->hooks().*hook)(*c);
+  }
+  list.running = false;
+  list.joiners.clear();
 }
 
 void World::fixed_steps() {

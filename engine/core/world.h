@@ -190,10 +190,18 @@ class World {
     bool (*is)(const Component&);
     std::vector<uint32_t> matching;
   };
-  // The frame loop's hook lists in creation order; leaving one leaves a hole that a later pass closes.
+  // The frame loop's hook lists: only enabled components on active objects, in creation order. Leaving
+  // leaves a hole; joining waits in `pending` until the next pass merges it in, so a toggle costs O(1).
+  // A component that joins during a pass and would have been reached had it never left (created before
+  // the pass, after the current one) is reached in this pass through `joiners`.
   struct HookList {
     std::vector<Component*> items;
     size_t holes = 0;
+    std::vector<Component*> pending;                     // null where one left again
+    std::vector<std::pair<uint64_t, uint32_t>> joiners;  // min-heap of (serial, index in pending)
+    bool running = false;
+    uint64_t cursor = 0;    // serial of the component the pass is at
+    uint64_t pass_end = 0;  // components created from this serial on wait for the next pass
   };
   enum HookKind { kFixed, kUpdate, kLate };
 
@@ -209,8 +217,11 @@ class World {
   void list_component(Component& c);
   void unlist_component(Component& c);
   void mark_component_destroyed(Component& c);
-  void hook_list_remove(HookKind kind, Component& c);
-  void compact(HookKind kind);
+  void sync_hooks(Component& c);
+  void hook_join(HookKind kind, Component& c);
+  void hook_leave(HookKind kind, Component& c);
+  void merge_pending(HookKind kind);
+  Component* next_joiner(HookList& list);
 
   static void assert_registered(const void* info, const char* type);
   Component* live_component(ObjectId obj, uint64_t serial) const;
