@@ -21,6 +21,15 @@ struct Vertex {
   glm::vec2 uv;
 };
 
+// Per-instance attributes of the mesh shader, at locations 3-11 (see shaders.h).
+struct Instance {
+  glm::mat4 model;
+  glm::mat3 normal_matrix;
+  glm::vec4 colour;
+  glm::vec4 emission_unlit;  // rgb emission, a: 1 when unlit
+};
+static_assert(sizeof(Instance) == 33 * sizeof(float), "instance attributes are tightly packed");
+
 struct GpuMesh {
   gl::VertexArray vao;
   gl::Buffer vertices;
@@ -98,8 +107,7 @@ GLint loc(const gl::Program& p, const char* name) {
 // Uniform locations looked up once per program.
 struct MeshProgram {
   gl::Program program;
-  GLint model, normal_matrix, view_proj, colour, emission, unlit, to_light, light_colour, ambient,
-      camera_position, fog_colour, fog_density, texture;
+  GLint view_proj, to_light, light_colour, ambient, camera_position, fog_colour, fog_density, texture;
 };
 
 struct SkyProgram {
@@ -151,7 +159,25 @@ struct Visible {
   const DrawItem* item;
   const GpuMesh* mesh;
   GLuint texture;
-  float distance;  // from the camera, for the transparent sort
+  float distance;  // from the camera: front to back for the opaque items, back to front for the others
+  bool clockwise;  // false for a mirrored transform, which turns the winding inside out
+};
+
+// Items that share mesh, texture, winding (and for blended items the blend) draw in one call.
+bool same_batch(const Visible& a, const Visible& b) {
+  return a.mesh == b.mesh && a.texture == b.texture && a.clockwise == b.clockwise &&
+         a.item->material.additive == b.item->material.additive;
+}
+
+// A run of instances in the frame's instance buffer.
+struct Batch {
+  const GpuMesh* mesh;
+  GLuint texture;
+  bool clockwise;
+  bool additive;
+  std::size_t first;  // in the instance buffer
+  std::size_t count;
+  float nearest;
 };
 
 }  // namespace
@@ -175,6 +201,9 @@ struct Renderer::Impl {
   RenderStats stats;
   // Reused each frame so drawing allocates nothing once warmed up.
   std::vector<Visible> opaque, transparent;
+  std::vector<Batch> opaque_batches, transparent_batches;
+  std::vector<Instance> instances;
+  gl::Buffer instance_buffer;
 
   Impl(Window& w, const Log& l) : window(w), log(l) {}
 
@@ -207,8 +236,31 @@ struct Renderer::Impl {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    for (GLuint a = 3; a <= 11; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
+    point_instances(0);
     glBindVertexArray(0);
     return m;
+  }
+
+  // Points the bound vertex array's instance attributes at the instance buffer from `first` on (no base
+  // instance in GL 3.3, so each batch moves the pointers instead).
+  void point_instances(std::size_t first) {
+    glBindBuffer(GL_ARRAY_BUFFER, instance_buffer.get());
+    const auto at = [&](std::size_t offset) {
+      return reinterpret_cast<void*>(first * sizeof(Instance) + offset);
+    };
+    constexpr auto stride = GLsizei(sizeof(Instance));
+    for (GLuint c = 0; c < 4; ++c)
+      glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                            at(offsetof(Instance, model) + c * sizeof(glm::vec4)));
+    for (GLuint c = 0; c < 3; ++c)
+      glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                            at(offsetof(Instance, normal_matrix) + c * sizeof(glm::vec3)));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, colour)));
+    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, emission_unlit)));
   }
 
   const GpuMesh* find_mesh(MeshId id) {
@@ -229,8 +281,8 @@ struct Renderer::Impl {
   }
 
   void draw_camera(const FrameDesc& frame, const CameraDesc& cam, glm::ivec2 drawable);
-  void draw_items(const std::vector<Visible>& list, GLuint& bound_vao, GLuint& bound_texture,
-                  const glm::vec3& fog, bool fog_for_additive);
+  void make_batches(const std::vector<Visible>& list, std::vector<Batch>& batches);
+  void draw_batches(const std::vector<Batch>& batches, const glm::vec3& fog, bool blended);
   void draw_sky(const SkyDesc& sky, const glm::mat4& projection, const glm::mat4& view);
   void draw_ui(const FrameDesc& frame, glm::ivec2 drawable);
 };
@@ -240,12 +292,7 @@ Renderer::Renderer(Window& window, const Log& log) : impl_(std::make_unique<Impl
   {
     auto& p = r.mesh_program;
     p.program = link(shaders::mesh_vertex, shaders::mesh_fragment, log);
-    p.model = loc(p.program, "u_model");
-    p.normal_matrix = loc(p.program, "u_normal_matrix");
     p.view_proj = loc(p.program, "u_view_proj");
-    p.colour = loc(p.program, "u_colour");
-    p.emission = loc(p.program, "u_emission");
-    p.unlit = loc(p.program, "u_unlit");
     p.to_light = loc(p.program, "u_to_light");
     p.light_colour = loc(p.program, "u_light_colour");
     p.ambient = loc(p.program, "u_ambient");
@@ -270,6 +317,7 @@ Renderer::Renderer(Window& window, const Log& log) : impl_(std::make_unique<Impl
     p.texture = loc(p.program, "u_texture");
   }
   r.empty_vao = gl::make_vertex_array();
+  r.instance_buffer = gl::make_buffer();
   r.white = gl::make_texture();
   upload_pixels(r.white.get(), PixelImage(1, 1, {255, 255, 255, 255}), {.repeat = true, .smooth = false});
   for (int i = 0; i < primitive_mesh_count; ++i) {
@@ -396,14 +444,27 @@ void Renderer::Impl::draw_camera(const FrameDesc& frame, const CameraDesc& cam, 
       continue;
     }
     const Visible v{&item, mesh, find_texture(item.material.texture),
-                    glm::distance(glm::vec3(item.world[3]), cam.position)};
+                    glm::distance(glm::vec3(item.world[3]), cam.position), glm::determinant(basis) >= 0.0f};
     (item.material.transparent ? transparent : opaque).push_back(v);
   }
+  // Opaque: batches of one mesh and texture, each front to back, the batch with the nearest item
+  // first, so the depth test spares most hidden fragments their shading.
   std::ranges::sort(opaque, [](const Visible& a, const Visible& b) {
-    return a.mesh != b.mesh ? a.mesh < b.mesh : a.texture < b.texture;
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.texture != b.texture) return a.texture < b.texture;
+    if (a.clockwise != b.clockwise) return a.clockwise;
+    return a.distance < b.distance;
   });
+  // Blended: strictly back to front; only neighbours that match share a call.
   std::ranges::stable_sort(transparent,
                            [](const Visible& a, const Visible& b) { return a.distance > b.distance; });
+  instances.clear();
+  make_batches(opaque, opaque_batches);
+  std::ranges::stable_sort(opaque_batches, {}, &Batch::nearest);
+  make_batches(transparent, transparent_batches);
+  glBindBuffer(GL_ARRAY_BUFFER, instance_buffer.get());
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data(),
+               GL_STREAM_DRAW);
 
   const auto& p = mesh_program;
   glUseProgram(p.program.get());
@@ -423,72 +484,75 @@ void Renderer::Impl::draw_camera(const FrameDesc& frame, const CameraDesc& cam, 
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
-  GLuint bound_vao = 0, bound_texture = 0;
-  draw_items(opaque, bound_vao, bound_texture, frame.fog.colour, false);
+  draw_batches(opaque_batches, frame.fog.colour, false);
 
   if (cam.clear == CameraClear::skybox) draw_sky(frame.sky, projection, view);
 
-  if (!transparent.empty()) {
+  if (!transparent_batches.empty()) {
     glUseProgram(p.program.get());
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    bound_vao = bound_texture = 0;
-    draw_items(transparent, bound_vao, bound_texture, frame.fog.colour, true);
+    draw_batches(transparent_batches, frame.fog.colour, true);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
 }
 
-void Renderer::Impl::draw_items(const std::vector<Visible>& list, GLuint& bound_vao, GLuint& bound_texture,
-                                const glm::vec3& fog, bool blended) {
+void Renderer::Impl::make_batches(const std::vector<Visible>& list, std::vector<Batch>& batches) {
+  batches.clear();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const Visible& v = list[i];
+    if (i == 0 || !same_batch(list[i - 1], v))
+      batches.push_back(
+          {v.mesh, v.texture, v.clockwise, v.item->material.additive, instances.size(), 0, v.distance});
+    ++batches.back().count;
+    const MaterialDesc& m = v.item->material;
+    const glm::mat3 basis{v.item->world};
+    instances.push_back({v.item->world, glm::transpose(glm::inverse(basis)), m.effective_colour(),
+                         glm::vec4{m.emission, m.unlit ? 1.0f : 0.0f}});
+  }
+}
+
+void Renderer::Impl::draw_batches(const std::vector<Batch>& batches, const glm::vec3& fog, bool blended) {
   const auto& p = mesh_program;
   bool front_cw = true;
   glFrontFace(GL_CW);  // our meshes wind clockwise seen from the front (see primitives.h)
   int blend_mode = -1;
   glUniform3fv(p.fog_colour, 1, glm::value_ptr(fog));
-  for (const Visible& v : list) {
-    const MaterialDesc& m = v.item->material;
-    if (v.mesh->vao.get() != bound_vao) {
-      bound_vao = v.mesh->vao.get();
+  GLuint bound_vao = 0, bound_texture = 0;
+  for (const Batch& b : batches) {
+    if (b.mesh->vao.get() != bound_vao) {
+      bound_vao = b.mesh->vao.get();
       glBindVertexArray(bound_vao);
       ++stats.state_binds;
     }
-    if (v.texture != bound_texture) {
-      bound_texture = v.texture;
+    if (b.texture != bound_texture) {
+      bound_texture = b.texture;
       glBindTexture(GL_TEXTURE_2D, bound_texture);
       ++stats.state_binds;
     }
     if (blended) {
-      const int mode = m.additive ? 1 : 0;
+      const int mode = b.additive ? 1 : 0;
       if (mode != blend_mode) {
         blend_mode = mode;
-        if (m.additive)
+        if (b.additive)
           glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         else
           glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         // Fog fades added light to nothing rather than adding the fog's colour.
-        const glm::vec3 fog_colour = m.additive ? glm::vec3{0.0f} : fog;
+        const glm::vec3 fog_colour = b.additive ? glm::vec3{0.0f} : fog;
         glUniform3fv(p.fog_colour, 1, glm::value_ptr(fog_colour));
       }
     }
-    const glm::mat3 basis{v.item->world};
-    // A mirrored transform turns the winding inside out.
-    const bool cw = glm::determinant(basis) >= 0.0f;
-    if (cw != front_cw) {
-      front_cw = cw;
-      glFrontFace(cw ? GL_CW : GL_CCW);
+    if (b.clockwise != front_cw) {
+      front_cw = b.clockwise;
+      glFrontFace(front_cw ? GL_CW : GL_CCW);
     }
-    const glm::mat3 normal_matrix = glm::transpose(glm::inverse(basis));
-    const glm::vec4 colour = m.effective_colour();
-    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(v.item->world));
-    glUniformMatrix3fv(p.normal_matrix, 1, GL_FALSE, glm::value_ptr(normal_matrix));
-    glUniform4fv(p.colour, 1, glm::value_ptr(colour));
-    glUniform3fv(p.emission, 1, glm::value_ptr(m.emission));
-    glUniform1i(p.unlit, m.unlit ? 1 : 0);
-    glDrawElements(GL_TRIANGLES, v.mesh->index_count, GL_UNSIGNED_INT, nullptr);
-    ++stats.items;
+    point_instances(b.first);
+    glDrawElementsInstanced(GL_TRIANGLES, b.mesh->index_count, GL_UNSIGNED_INT, nullptr, GLsizei(b.count));
+    stats.items += int(b.count);
     ++stats.draw_calls;
-    stats.triangles += v.mesh->index_count / 3;
+    stats.triangles += long(b.mesh->index_count / 3) * long(b.count);
   }
   glFrontFace(GL_CW);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The OpenGL 3.3 backend. It draws a FrameDesc: per enabled camera in depth order, the clear, the opaque
-// items (grouped by mesh and texture), the sky, the transparent items back to front; then the UI overlay.
+// items, the sky, the transparent items back to front; then the UI overlay. Items that share a mesh and
+// texture are drawn in one instanced call (blended ones only when they are neighbours back to front).
 // Lambert + ambient lighting and exponential-squared fog; no shadows.
 // Owns every GPU resource it hands out ids for; all calls need the window's context current.
 #include <memory>
@@ -21,7 +22,7 @@ struct TextureOptions {
 
 struct RenderStats {
   int cameras = 0;
-  int items = 0;   // mesh draws, all cameras
+  int items = 0;   // meshes drawn, all cameras
   int culled = 0;  // items outside a camera's view
   int ui_quads = 0;
   int state_binds = 0;  // mesh or texture changes: what the opaque sort keeps low

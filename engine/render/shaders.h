@@ -3,21 +3,28 @@
 
 namespace engine::shaders {
 
+// Meshes are drawn instanced: each instance brings its world matrix, normal matrix and material.
 inline constexpr const char* mesh_vertex = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
-uniform mat4 u_model;
-uniform mat3 u_normal_matrix;
+layout(location = 3) in mat4 i_model;
+layout(location = 7) in mat3 i_normal_matrix;
+layout(location = 10) in vec4 i_colour;
+layout(location = 11) in vec4 i_emission_unlit;  // rgb emission, a: 1 when unlit
 uniform mat4 u_view_proj;
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
+flat out vec4 v_colour;
+flat out vec4 v_emission_unlit;
 void main() {
-  vec4 world = u_model * vec4(a_position, 1.0);
+  vec4 world = i_model * vec4(a_position, 1.0);
   v_world = world.xyz;
-  v_normal = u_normal_matrix * a_normal;
+  v_normal = i_normal_matrix * a_normal;
   v_uv = a_uv;
+  v_colour = i_colour;
+  v_emission_unlit = i_emission_unlit;
   gl_Position = u_view_proj * world;
 }
 )";
@@ -26,10 +33,9 @@ inline constexpr const char* mesh_fragment = R"(#version 330 core
 in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
+flat in vec4 v_colour;
+flat in vec4 v_emission_unlit;
 uniform sampler2D u_texture;
-uniform vec4 u_colour;
-uniform vec3 u_emission;
-uniform bool u_unlit;
 uniform vec3 u_to_light;
 uniform vec3 u_light_colour;
 uniform vec3 u_ambient;
@@ -38,13 +44,10 @@ uniform vec3 u_fog_colour;
 uniform float u_fog_density;
 out vec4 o_colour;
 void main() {
-  vec4 albedo = texture(u_texture, v_uv) * u_colour;
-  vec3 rgb = albedo.rgb;
-  if (!u_unlit) {
-    float lambert = max(dot(normalize(v_normal), u_to_light), 0.0);
-    rgb *= u_ambient + u_light_colour * lambert;
-  }
-  rgb += u_emission;
+  vec4 albedo = texture(u_texture, v_uv) * v_colour;
+  float lambert = max(dot(normalize(v_normal), u_to_light), 0.0);
+  vec3 rgb = albedo.rgb * mix(u_ambient + u_light_colour * lambert, vec3(1.0), v_emission_unlit.a);
+  rgb += v_emission_unlit.rgb;
   float f = u_fog_density * distance(v_world, u_camera_position);
   o_colour = vec4(mix(u_fog_colour, rgb, exp(-f * f)), albedo.a);
 }
