@@ -252,6 +252,45 @@ TEST_F(GlRender, TransparentItemsBlendBackToFront) {
   near_green.material.unlit = far_blue.material.unlit = true;
   f.items = {near_green, far_blue};  // listed front first: the renderer must reorder
   EXPECT_TRUE(near_colour(draw(f), {640, 360}, {0, 0.5f, 0.25f}, 0.02f));
+  EXPECT_EQ(renderer->last_stats().draw_calls, 1) << "one mesh, neighbours back to front: one call";
+}
+
+TEST_F(GlRender, ItemsSharingAMeshDrawInOneCallEachWithItsOwnMaterial) {
+  FrameDesc f = lit_frame();
+  f.cameras[0].clear = CameraClear::colour;
+  f.cameras[0].clear_colour = {0, 0, 0, 1};
+  struct Case {
+    float x;
+    glm::vec4 colour;
+    bool unlit;
+    glm::vec3 emission;
+    float x_scale;  // -1 mirrors the cube, which flips its winding
+    glm::vec3 want;
+  };
+  const Case cases[] = {
+      {-4.0f, {1, 0, 0, 1}, false, {0, 0, 0}, 1, {1, 0, 0}},
+      {-2.0f, {0, 1, 0, 1}, false, {0, 0, 0}, 1, {0, 1, 0}},
+      {0.0f, {0.5f, 0.5f, 1, 1}, true, {0, 0, 0}, 1, {0.5f, 0.5f, 1}},
+      {2.0f, {0.2f, 0.2f, 0.2f, 1}, false, {0.5f, 0, 0}, 1, {0.7f, 0.2f, 0.2f}},
+      {4.0f, {1, 1, 0, 1}, false, {0, 0, 0}, -1, {1, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    DrawItem d = item(cube, {c.x, 0, 8}, c.colour, {c.x_scale, 1, 1});
+    d.material.unlit = c.unlit;
+    d.material.emission = c.emission;
+    f.items.push_back(d);
+  }
+  f.items.push_back(item(primitive_mesh_id(PrimitiveMesh::sphere), {0, 2, 8}, {0, 0, 1, 1}));
+  const PixelImage img = draw(f);
+  for (const Case& c : cases) {
+    const auto at = world_to_screen(f.cameras[0], {c.x, 0, 7.5f}, {img.width, img.height});
+    ASSERT_TRUE(at);
+    EXPECT_TRUE(near_colour(img, px(at->pixel), c.want)) << "cube at x " << c.x;
+  }
+  const auto sphere = world_to_screen(f.cameras[0], {0, 2, 7.5f}, {img.width, img.height});
+  EXPECT_TRUE(near_colour(img, px(sphere->pixel), {0, 0, 1}));
+  EXPECT_EQ(renderer->last_stats().items, 6);
+  EXPECT_EQ(renderer->last_stats().draw_calls, 3) << "cubes, the mirrored cube, the sphere";
 }
 
 TEST_F(GlRender, UnknownIdsLogOnceAndDrawTheRest) {
