@@ -1,6 +1,7 @@
 #include "game/devtools/autoplay_bot.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "engine/app/app.h"
@@ -9,6 +10,7 @@
 #include "engine/physics/physics_system.h"
 #include "engine/prefs/pref_store.h"
 #include "game/common/names.h"
+#include "game/common/ui_access.h"
 #include "game/enemies/heli_controller.h"
 #include "game/hud/in_game_gui.h"
 #include "game/mission/game_manager.h"
@@ -37,7 +39,10 @@ void autoplay_bot::update() {
     start_pressed_ = true;
     return;
   }
-  if (idle || InGameGUI::Mode != 0) return;
+  if (idle) return;
+  if (respawn_if_affordable()) return;
+  if (InGameGUI::Mode != 0) return;
+  report();
   auto* hand = world().find_object_of_type<GunHanddle>();
   if (hand && follow_tutorial(*hand)) return;
   Gun* gun = hand ? hand->CurrentGun() : nullptr;
@@ -67,6 +72,8 @@ namespace {
 constexpr engine::vec3 kChest{0, 1.2f, 0};
 // Real seconds the bot stays after the outcome, so the results and their coins settle before it leaves.
 constexpr double kLingerAfterOutcome = 5;
+// Game seconds between two lines of the bot's progress in the log.
+constexpr double kReportEvery = 5;
 
 // Where the bot aims at a target: a soldier's chest, the middle of a vehicle's or a cabin's box.
 engine::vec3 aim_point(const engine::GameObject& target) {
@@ -184,6 +191,8 @@ constexpr double kItemPause = 3;
 // Soldiers this close to one another make a group: within a grenade's reach of the one aimed at (its
 // outer band; the nearest die), or under one run of the jet.
 constexpr float kGroupRadius = 10;
+// Game seconds without any enemy in sight after which the fight counts as stalled.
+constexpr double kStalledFor = 8;
 
 int soldiers_within(const std::vector<engine::GameObject*>& soldiers, const engine::GameObject& centre,
                     float radius) {
@@ -211,6 +220,8 @@ bool autoplay_bot::use_items(engine::GameObject* target, bool on_target) {
     } else if (gui->total_air_strikes > 0) {
       for (const engine::GameObject* s : soldiers)
         if (soldiers_within(soldiers, *s, kGroupRadius) >= group_size) key = kAirStrikeKey;
+      // Soldiers that stay out of sight are left to the jet.
+      if (!soldiers.empty() && now - seen_at_ > kStalledFor) key = kAirStrikeKey;
     }
   }
   if (!key) return false;
@@ -240,13 +251,45 @@ bool autoplay_bot::aim_at_nearest() {
   const float tolerance =
       is_vehicle(*best) ? std::min(aim_tolerance, glm::degrees(std::atan2(1.f, glm::distance(eye, chest))))
                         : aim_tolerance;
+  // A shot into cover is wasted, and two misses in a row hurt a sniper.
+  if (!in_sight(world(), eye, *best)) return false;
+  seen_at_ = world().time().time;
   return engine::angle(view.forward(), glm::normalize(chest - eye)) < tolerance;
+}
+
+bool autoplay_bot::respawn_if_affordable() {
+  auto* gui = world().find_object_of_type<InGameGUI>();
+  if (!gui || !gui->can_fill_respwan_image || respawns_ >= max_respawns) return false;
+  const std::string price_text = menu_ui::text_of(gui->respwan_price_text);
+  int price = 0;
+  const auto [end, ec] = std::from_chars(price_text.data(), price_text.data() + price_text.size(), price);
+  if (ec != std::errc() || world().prefs().get_int(names::key::total_coins) < price) return false;
+  ++respawns_;
+  log("autoplay: respawn for " + price_text + " coins");
+  gui->respwan_button_pressed(engine::Value(gui->respwan_price_text));
+  return true;
+}
+
+void autoplay_bot::report() {
+  const double now = world().time().time;
+  if (now < next_report_at_) return;
+  next_report_at_ = now + kReportEvery;
+  auto* gui = world().find_object_of_type<InGameGUI>();
+  auto* hand = world().find_object_of_type<GunHanddle>();
+  const Gun* gun = hand ? hand->CurrentGun() : nullptr;
+  log("autoplay: t " + std::to_string(int(now)) + " health " + std::to_string(gui ? gui->player_health : -1) +
+      " soldiers " + std::to_string(world().count_with_tag(names::tag::enemy_soldier)) + " vehicles " +
+      std::to_string(world().count_with_tag(names::tag::Enemy)) + " kills " +
+      std::to_string(GameManager::soldier_killed) + " gun " + std::to_string(hand ? hand->GunIndex : -1) +
+      " target " + (target_ ? target_->name() : std::string("none")) +
+      (gun && gun->is_rocket_launcher ? " rockets " + std::to_string(gun->rockets_to_load()) : ""));
 }
 
 void autoplay_bot::describe(engine::TypeInfo<autoplay_bot>& t) {
   t.field("aim_tolerance", &autoplay_bot::aim_tolerance)
       .field("low_health", &autoplay_bot::low_health)
-      .field("group_size", &autoplay_bot::group_size);
+      .field("group_size", &autoplay_bot::group_size)
+      .field("max_respawns", &autoplay_bot::max_respawns);
 }
 
 void run_autoplay(engine::App& app) {

@@ -20,6 +20,7 @@ class autoplay_bot : public engine::Component {
   bool idle = false;           // starts the mission, then leaves the controls alone
   int low_health = 40;         // a medic kit is used below this health, when one is owned
   int group_size = 3;          // soldiers this close together are worth a grenade or an air strike
+  int max_respawns = 2;        // respawns bought with coins in one mission
 
   void update();
   // Whether the mission's outcome has stood for this many real seconds. A loss counts once the respawn
@@ -41,9 +42,16 @@ class autoplay_bot : public engine::Component {
   // At the tutorial's switching steps, takes the next gun as the step's panel asks. Returns whether
   // it acted this frame.
   bool follow_tutorial(GunHanddle& hand);
+  // Writes a line on the fight's state to the log every few game seconds.
+  void report();
+  // Buys the respawn the offer shows when the profile's coins cover its price.
+  bool respawn_if_affordable();
+  int respawns_ = 0;
+  double next_report_at_ = 0;
   int switched_at_step_ = 0;
   int own_gun_ = -1;  // the gun the mission started with
   double next_item_at_ = 0;
+  double seen_at_ = 0;                    // game time an enemy was last in sight
   engine::GameObject* target_ = nullptr;  // the soldier aimed at this frame
   bool start_pressed_ = false;
   bool zoom_pressed_ = false;

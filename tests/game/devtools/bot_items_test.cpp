@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
+#include "engine/physics/physics_components.h"
 #include "engine/render/render_components.h"
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/canvas.h"
@@ -82,6 +83,9 @@ struct BotItems : ::testing::Test {
       engine::GameObject& s = w.create_object("soldier");
       s.set_tag("enemy_soldier");
       s.transform().set_position(p);
+      auto& body = w.add_component<engine::BoxCollider>(s);
+      body.center = {0, 1, 0};
+      body.size = {0.6f, 2, 0.6f};
     }
   }
   int count(const char* key) { return w.prefs().get_int(key, -1); }
@@ -124,6 +128,18 @@ TEST_F(BotItems, SparesItemsForSoldiersOutOfAGroup) {
   f.run_game_seconds(4);
   EXPECT_EQ(player->grenades, 0);
   EXPECT_EQ(count("air_strike_count"), 1);
+}
+
+TEST_F(BotItems, LeavesSoldiersHiddenForLongToAnAirStrike) {
+  start(0, 1, 0);
+  soldiers({{0, 0, 20}});
+  engine::GameObject& wall = w.create_object("wall");
+  wall.transform().set_position({0, 10, -10});
+  w.add_component<engine::BoxCollider>(wall).size = {40, 40, 1};
+  f.run_game_seconds(4);
+  EXPECT_EQ(count("air_strike_count"), 1) << "a soldier out of sight for a moment is waited for";
+  f.run_game_seconds(8);
+  EXPECT_EQ(count("air_strike_count"), 0);
 }
 
 }  // namespace
