@@ -24,6 +24,7 @@ engine::GameHooks make_game_hooks() {
     apply_mission_options(app);
     apply_menu_options(app);
     ad_networks::fill_override = app.options().ads_fill.value_or(-1.f);
+    ad_networks::self_closing = app.options().headless || app.options().autoplay;
   };
   hooks.fill_summary = [](engine::App& app, engine::RunSummary& summary) {
     fill_mission_summary(app, summary);

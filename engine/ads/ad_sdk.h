@@ -10,6 +10,9 @@ namespace engine {
 
 enum class AdFormat { interstitial, rewarded, banner };
 
+// Where a loaded banner sits: along the screen's top or bottom edge (centred), or at a custom height.
+enum class BannerPosition { bottom, top, custom };
+
 struct AdCallbacks {
   std::function<void()> loaded;
   std::function<void(const std::string& why)> failed;
@@ -28,9 +31,14 @@ class AdSdk {
   virtual void load(AdFormat format, std::string_view placement, AdCallbacks callbacks) = 0;
   virtual bool is_ready(std::string_view placement) const = 0;
   virtual bool is_loading(std::string_view placement) const = 0;
-  // False when the placement has nothing ready or another ad is on screen.
+  // A full-screen ad (interstitial or rewarded video). False when the placement has nothing ready, is
+  // a banner, or another full-screen ad is on screen.
   virtual bool show(std::string_view placement) = 0;
   virtual bool showing() const = 0;
+  // A banner stays on screen beside the game (and under a full-screen ad) until hidden; showing it again
+  // moves it. False when the placement holds no loaded banner.
+  virtual bool show_banner(std::string_view placement, BannerPosition position) = 0;
+  virtual void hide_banner(std::string_view placement) = 0;
   // Drops the placement's ad and its callbacks.
   virtual void discard(std::string_view placement) = 0;
 };

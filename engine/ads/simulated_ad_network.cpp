@@ -34,6 +34,7 @@ void SimulatedAdNetwork::initialise(std::string_view app_id, bool test_mode) {
 
 void SimulatedAdNetwork::load(AdFormat format, std::string_view placement, AdCallbacks callbacks) {
   if (shown_ && shown_placement_ == placement) return;  // the ad on screen finishes first
+  hide_banner(placement);                               // a new banner replaces the one on screen
   Slot slot;
   slot.format = format;
   slot.callbacks = std::move(callbacks);
@@ -57,6 +58,7 @@ bool SimulatedAdNetwork::show(std::string_view placement) {
   const auto it = slots_.find(placement);
   if (shown_ || it == slots_.end() || it->second.state != State::ready) return false;
   Slot& slot = it->second;
+  if (slot.format == AdFormat::banner) return false;
   slot.state = State::showing;
   ShownAd ad;
   ad.format = slot.format;
@@ -68,8 +70,24 @@ bool SimulatedAdNetwork::show(std::string_view placement) {
   return true;
 }
 
+bool SimulatedAdNetwork::show_banner(std::string_view placement, BannerPosition position) {
+  const auto it = slots_.find(placement);
+  if (it == slots_.end() || it->second.state != State::ready || it->second.format != AdFormat::banner)
+    return false;
+  const bool first = !banner_ || banner_placement_ != placement;
+  banner_ = ShownBanner{.label = "Test ad: " + settings_.name + " banner", .position = position};
+  banner_placement_ = placement;
+  if (first && it->second.callbacks.shown) it->second.callbacks.shown();
+  return true;
+}
+
+void SimulatedAdNetwork::hide_banner(std::string_view placement) {
+  if (banner_ && banner_placement_ == placement) banner_.reset();
+}
+
 void SimulatedAdNetwork::discard(std::string_view placement) {
   if (shown_ && shown_placement_ == placement) shown_.reset();
+  hide_banner(placement);
   if (const auto it = slots_.find(placement); it != slots_.end()) slots_.erase(it);
 }
 

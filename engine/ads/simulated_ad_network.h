@@ -31,6 +31,12 @@ struct ShownAd {
   bool finished = false;  // a video ran to its end
 };
 
+// What the overlay draws for a banner on screen.
+struct ShownBanner {
+  std::string label;  // "Test ad: <network> banner"
+  BannerPosition position = BannerPosition::bottom;
+};
+
 class SimulatedAdNetwork : public AdSdk {
  public:
   // random01 returns a number in [0, 1]; a fill of 1 always fills and 0 never does.
@@ -44,6 +50,8 @@ class SimulatedAdNetwork : public AdSdk {
   bool show(std::string_view placement) override;
   bool showing() const override { return shown_.has_value(); }
   void discard(std::string_view placement) override;
+  bool show_banner(std::string_view placement, BannerPosition position) override;
+  void hide_banner(std::string_view placement) override;
 
   // Moves loads and the shown ad on by `seconds` of real time.
   void advance(float seconds);
@@ -52,6 +60,7 @@ class SimulatedAdNetwork : public AdSdk {
   bool close();
 
   const std::optional<ShownAd>& shown() const { return shown_; }
+  const std::optional<ShownBanner>& banner() const { return banner_; }
   const SimulatedNetworkSettings& settings() const { return settings_; }
   void set_fill(float fill);
   const std::string& app_id() const { return app_id_; }
@@ -75,6 +84,8 @@ class SimulatedAdNetwork : public AdSdk {
   std::map<std::string, Slot, std::less<>> slots_;
   std::optional<ShownAd> shown_;
   std::string shown_placement_;
+  std::optional<ShownBanner> banner_;
+  std::string banner_placement_;
 };
 
 const char* to_string(AdFormat format);

@@ -31,8 +31,7 @@ ad_networks::ad_networks(const ad_networks& other)
     : engine::Component(other),
       network_a(other.network_a),
       network_b(other.network_b),
-      network_c(other.network_c),
-      auto_close(other.auto_close) {}
+      network_c(other.network_c) {}
 ad_networks::~ad_networks() = default;
 
 void ad_networks::awake() {
@@ -67,7 +66,7 @@ void ad_networks::update() {
   const float dt = world().time().unscaled_delta_time;
   for (Network* n : {a_.get(), b_.get(), c_.get()})
     if (n) n->sdk.advance(dt);
-  if (engine::SimulatedAdNetwork* n = showing(); auto_close && n) {
+  if (engine::SimulatedAdNetwork* n = showing(); self_closing && n) {
     const engine::ShownAd& ad = *n->shown();
     if (ad.can_close && (ad.format != engine::AdFormat::rewarded || ad.finished)) n->close();
   }
@@ -79,13 +78,18 @@ engine::SimulatedAdNetwork* ad_networks::showing() {
   return nullptr;
 }
 
+engine::SimulatedAdNetwork* ad_networks::banner_showing() {
+  for (Network* n : {a_.get(), b_.get(), c_.get()})
+    if (n && n->sdk.banner()) return &n->sdk;
+  return nullptr;
+}
+
 void ad_networks::close_shown_ad() {
   if (engine::SimulatedAdNetwork* n = showing()) n->close();
 }
 
 void ad_networks::describe(engine::TypeInfo<ad_networks>& t) {
-  t.field("auto_close", &ad_networks::auto_close)
-      .field("network_a", &ad_networks::network_a)
+  t.field("network_a", &ad_networks::network_a)
       .field("network_b", &ad_networks::network_b)
       .field("network_c", &ad_networks::network_c)
       .operation("close_shown_ad", &ad_networks::close_shown_ad);

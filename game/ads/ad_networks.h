@@ -23,11 +23,12 @@ struct ad_network_settings {
 class ad_networks : public engine::Component {
  public:
   ad_network_settings network_a, network_b, network_c;
-  // Until an overlay draws the ad with its close button, an ad closes itself as soon as the player
-  // could close it: an interstitial after its close delay, a video at its end (so it still pays).
-  bool auto_close = true;
   // Set from --ads-fill; negative: each network's own fill.
   static inline float fill_override = -1;
+  // When nobody is there to press close (headless runs, runs the bot plays), an ad closes itself as
+  // soon as a player could close it: an interstitial after its close delay, a video at its end (so it
+  // still pays). Otherwise the overlay's close button closes it.
+  static inline bool self_closing = true;
 
   ad_networks();
   // A copy takes the settings; it builds networks of its own.
@@ -41,19 +42,27 @@ class ad_networks : public engine::Component {
   engine::AdSdk& b();
   engine::AdSdk& c();
   engine::SimulatedAdNetwork& simulator(char network);
-  // The network whose ad is on screen, or nullptr.
+  // The network whose full-screen ad is on screen, or nullptr.
   engine::SimulatedAdNetwork* showing();
+  // The network whose banner is on screen, or nullptr.
+  engine::SimulatedAdNetwork* banner_showing();
   // The player's close (or skip) on the ad on screen.
   void close_shown_ad();
 
   static void describe(engine::TypeInfo<ad_networks>& t);
-  static void reset_statics() { fill_override = -1; }
+  static void reset_statics() {
+    fill_override = -1;
+    self_closing = true;
+  }
 
  private:
   struct Network;
   void build();
   std::unique_ptr<Network> a_, b_, c_;
 };
+
+// Network A's app id at its SDK; its wrappers initialise the SDK with it when nobody has yet.
+inline constexpr const char* network_a_app_id = "fb-sim-app";
 
 // The ad networks on the ad object, made on first use so wrappers work in any order of creation.
 ad_networks& networks_of(engine::Component& wrapper);

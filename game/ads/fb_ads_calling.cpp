@@ -13,7 +13,6 @@ namespace {
 std::string placement(const char* kind, const std::string& id) {
   return std::string(kind) + ":" + id;
 }
-constexpr const char* fb_app_id = "fb-sim-app";
 }  // namespace
 
 bool FB_Ads_Calling::active() const {
@@ -23,7 +22,7 @@ bool FB_Ads_Calling::active() const {
 
 void FB_Ads_Calling::awake() {
   engine::AdSdk& a = networks_of(*this).a();
-  if (!a.initialised()) a.initialise(fb_app_id, false);
+  if (!a.initialised()) a.initialise(network_a_app_id, false);
 }
 
 void FB_Ads_Calling::start() {
@@ -101,7 +100,7 @@ void FB_Ads_Calling::describe(engine::TypeInfo<FB_Ads_Calling>& t) {
 
 void Fb_Reward_video::awake() {
   engine::AdSdk& a = networks_of(*this).a();
-  if (!a.initialised()) a.initialise(fb_app_id, false);
+  if (!a.initialised()) a.initialise(network_a_app_id, false);
 }
 
 void Fb_Reward_video::start() {

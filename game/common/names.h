@@ -20,7 +20,7 @@
 #define SKY_GAME_MESSAGES(X) \
   X(Active) X(activeate_ingame_panel) X(bombard_enemies) X(change_health) X(change_music) X(change_tex) X(Click) \
   X(close_btn_banner) X(hide_banner_nimbo) X(hide_fb_banner) X(on_btn_banner) X(show_banner_nimbo) \
-  X(show_fb_banner) \
+  X(show_fb_banner) X(LoadBanner) \
   X(complete_tut) \
   X(consume_grenade) X(consume_rocket) X(custom_start) X(damage_is) X(destroy_me) X(disbale_ad_panel) \
   X(disbale_out_of_rocket) X(do_not_move) X(DuckBehavior) X(enable_next_wave) \

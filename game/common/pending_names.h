@@ -7,16 +7,9 @@
 
 namespace game::pending {
 
-inline const std::initializer_list<std::string_view> types = {
-    "Fb_Banner",
-    "NimboBanner",
-};
+inline const std::initializer_list<std::string_view> types = {};
 
 inline const std::initializer_list<std::string_view> messages = {
-    "hide_banner_nimbo",
-    "hide_fb_banner",
-    "show_banner_nimbo",
-    "show_fb_banner",
     "start_killing_player",
 };
 

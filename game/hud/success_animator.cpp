@@ -2,6 +2,7 @@
 
 #include "engine/anim/animation_components.h"
 #include "engine/audio/audio_components.h"
+#include "engine/core/game_object.h"
 
 namespace game {
 

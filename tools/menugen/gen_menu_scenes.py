@@ -139,6 +139,39 @@ def popup(pid, title, body, buttons, active=False):
 
 # ----------------------------------------------------------------------------------------------- boot
 
+# Where banners sit: centred on the bottom edge, clear of the mission's duck button on the left and its
+# item buttons on the right (checked by a test at 16:9 and at a phone's 19.5:9).
+BANNER_SIZE = (468, 50)
+AD_BACK = [0.02, 0.03, 0.04, 1]
+AD_CARD = [0.13, 0.2, 0.3, 1]
+
+
+def banner_slot():
+    return rect((0, 0), BANNER_SIZE, (0.5, 0), pivot=(0.5, 0))
+
+
+def ad_overlay():
+    # Above every scene's canvases: the network banner, then a full-screen ad over it.
+    screen = obj("ad_screen", [full(), image(AD_BACK, True)], [
+        obj("ad_card", [rect((0, 30), (760, 420)), image(AD_CARD)], [
+            label("ad_title", "Test ad", 76, AMBER, (0, -80), (700, 100), (0.5, 1)),
+            label("ad_network", "", 32, WHITE, (0, 0), (700, 50)),
+            label("ad_countdown", "", 30, GREY, (0, 70), (700, 44), (0.5, 0)),
+            obj("ad_progress_back", [rect((0, 30), (600, 12), (0.5, 0)), image([0, 0, 0, 0.6])], [
+                obj("ad_progress", [full(), image(AMBER, fill_method="horizontal", fill_amount=0)])]),
+        ]),
+        button("ad_close", "CLOSE", [act("ads", "close_shown_ad")], (-100, -55), (170, 66), STEEL, (1, 1), 28,
+               WHITE, active=False),
+    ], active=False)
+    strip = obj("ad_banner", [banner_slot(), image([0.93, 0.93, 0.9, 1])], [
+        label("ad_banner_text", "", 22, DARK)], active=False)
+    overlay = {"type": "ad_overlay", "screen": ref("ad_screen"), "title": ref("ad_title"),
+               "network_name": ref("ad_network"), "countdown": ref("ad_countdown"), "progress": ref("ad_progress"),
+               "close_button": ref("ad_close"), "banner": ref("ad_banner"), "banner_text": ref("ad_banner_text")}
+    return obj("ad_overlay", [{"type": "Canvas", "reference_resolution": [1280, 720], "sort_order": 1000}, full(),
+                              overlay], [strip, screen])
+
+
 def boot_scene():
     consent = obj("consent_dialog", [full(), image(SHADE, True)], [
         obj("consent_box", [rect((0, 0), (820, 460)), image(PANEL_LIGHT)], [
@@ -165,11 +198,13 @@ def boot_scene():
         label("boot_subtitle", "GUNSHIP SNIPER", 34, WHITE, (0, -30), (800, 50)),
         loading, consent])
     survivors = obj("survivors", [], [
-        # The ad object: the three networks (local simulators in this build), their wrappers and the
-        # rotation. The date checker also looks up the country.
+        # The ad object: the three networks (local simulators in this build), their wrappers, the
+        # rotation, the banner routing and the overlay that draws the networks' ads. The date checker
+        # also looks up the country.
         obj("ads", [{"type": "infinite_object"}, {"type": "ad_networks"}, {"type": "FB_Ads_Calling"},
-                    {"type": "Fb_Reward_video"}, {"type": "NimboAdsExample"}, {"type": "nimbo_ads_calling"},
-                    {"type": "chartboost_implementation"}, {"type": "ads_calling"}], tag="ads_obj"),
+                    {"type": "Fb_Banner"}, {"type": "Fb_Reward_video"}, {"type": "NimboAdsExample"},
+                    {"type": "nimbo_ads_calling"}, {"type": "NimboBanner"}, {"type": "chartboost_implementation"},
+                    {"type": "ads_calling"}, {"type": "Banner_Manager"}], [ad_overlay()], tag="ads_obj"),
         obj("date_checker", [{"type": "read_date"}, {"type": "read_date_starter"}, {"type": "GeoData"}])])
     # Hands the stored frame-rate cap to the program before the first frame is paced.
     frame_rate = obj("frame_rate", [{"type": "frame_rate_cap"}])
@@ -237,12 +272,39 @@ def decorations():
     ]
 
 
+# The studio's other games, promoted by the in-house banners and cards.
+PROMOTED = [("DESERT CONVOY", "com.skymarksman.convoy", "textures/ui/circle.png", [0.85, 0.55, 0.2, 1]),
+            ("HARBOR SNIPER", "com.skymarksman.harbor", "textures/ui/ring.png", [0.3, 0.6, 0.85, 1]),
+            ("NIGHT RAID", "com.skymarksman.nightraid", "textures/ui/circle.png", [0.5, 0.75, 0.35, 1])]
+
+
 def adv_strip():
-    return obj("adv_panel", [rect((0, 0), (0, 70), (0, 0), (1, 0), (0.5, 0)), image(STRIP)], [
-        label("adv_text", "MORE ACTION FROM OUR STUDIO", 24, GREY, (-120, 0), (700, 60)),
-        button("adv_open", "OPEN", [act("menu", "open_more_games1")], (330, 0), (150, 50), GREEN, font=24,
-               text_color=WHITE),
+    # The main panel's promotion card: one of the studio's games, changing every few seconds.
+    card = {"type": "custom_ad_static", "icon": ref("adv_icon"), "game_name": ref("adv_game_name"),
+            "game_images": [g[2] for g in PROMOTED], "game_names": [g[0] for g in PROMOTED],
+            "games_links": [g[1] for g in PROMOTED]}
+    return obj("adv_panel", [rect((-40, 30), (300, 210), (1, 0.5), pivot=(1, 0.5)), image(STRIP), card], [
+        label("adv_text", "MORE ACTION FROM OUR STUDIO", 18, GREY, (-15, -20), (240, 30), (0.5, 1)),
+        obj("adv_icon", [rect((70, 10), (80, 80), (0, 0.5)), image(AMBER, sprite=PROMOTED[0][2])]),
+        label("adv_game_name", PROMOTED[0][0], 24, WHITE, (-95, 10), (160, 70), (1, 0.5), align="middle_left"),
+        button("adv_open", "GET IT", [act("adv_panel", "open_link")], (-70, 35), (120, 46), GREEN, (0.5, 0),
+               22, WHITE),
+        button("adv_sponsor", "AD", [act("adv_panel", "open_sponsored_link")], (-22, -20), (36, 24),
+               [0, 0, 0, 0.5], (1, 1), 14, GREY),
+        button("adv_more", "MORE", [act("menu", "open_more_games1")], (75, 35), (110, 46), STEEL, (0.5, 0), 22,
+               WHITE),
     ])
+
+
+def in_house_banner(component, prefix):
+    # The game's own banners in the network banner's slot, shown while no network banner is ready.
+    banners = []
+    for i, (name, pkg, _, color) in enumerate(PROMOTED):
+        banners.append(obj(f"{prefix}_{i}", [full(), image(color, True),
+                                              {"type": "Button", "on_click": [act(prefix, "open_link", string=pkg)],
+                                               "pressed_color": [0.75, 0.75, 0.7, 1]}],
+                           [label(f"{prefix}_{i}_text", f"PLAY {name} - FREE", 22, DARK)], active=False))
+    return obj(prefix, [banner_slot(), {"type": component, "banners": [ref(b["id"]) for b in banners]}], banners)
 
 
 WORDS_AROUND_LANGUAGES = ["menu_subtitle", "adv_panel"]
@@ -758,7 +820,8 @@ def menu_scene():
         obj("menu_horizon", [rect((0, -60), (0, 260), (0, 0.5), (1, 0.5)), image([0.1, 0.13, 0.1, 1])]),
     ] + decorations() + [main_panel(), adv_strip(), languages_panel(), settings_panel(), level_panel(),
                          weapon_selection_panel(), upgrade_panel(), store_panel(), nec_panel(), exit_question(),
-                         rate_popup()] + locked_notices() + [loading_screen(), toast()])
+                         rate_popup()] + locked_notices() + [in_house_banner("custom_banner", "menu_banner"),
+                                                              loading_screen(), toast()])
     return {"objects": [menu, camera, music, promotion, switches, canvas]}
 
 

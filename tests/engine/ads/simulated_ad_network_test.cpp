@@ -140,5 +140,30 @@ TEST(SimulatedAdNetwork, ClosedCallbackMayLoadTheNextAdIntoTheSamePlacement) {
   EXPECT_TRUE(n.is_ready("p"));
 }
 
+TEST(SimulatedAdNetwork, BannerStaysBesideFullScreenAdsUntilHiddenOrReloaded) {
+  std::mt19937 rng(1);
+  SimulatedAdNetwork n = network(1, rng);
+  Heard h;
+  EXPECT_FALSE(n.show_banner("b", BannerPosition::bottom));  // nothing loaded
+  n.load(AdFormat::banner, "b", recording(h));
+  n.load(AdFormat::interstitial, "p", {});
+  run(n, 1.1f);
+  EXPECT_FALSE(n.show("b"));  // a banner is never a full-screen ad
+  ASSERT_TRUE(n.show_banner("b", BannerPosition::bottom));
+  ASSERT_TRUE(n.banner());
+  EXPECT_EQ(n.banner()->label, "Test ad: network T banner");
+  EXPECT_FALSE(n.showing());
+  EXPECT_TRUE(n.show("p"));  // an interstitial covers the screen over it
+  ASSERT_TRUE(n.show_banner("b", BannerPosition::top));
+  EXPECT_EQ(n.banner()->position, BannerPosition::top);
+  EXPECT_EQ(h.shown, 1);  // moving it is not a new impression
+  n.hide_banner("b");
+  EXPECT_FALSE(n.banner());
+  EXPECT_TRUE(n.is_ready("b"));  // hidden, still loaded
+  ASSERT_TRUE(n.show_banner("b", BannerPosition::bottom));
+  n.load(AdFormat::banner, "b", {});
+  EXPECT_FALSE(n.banner()) << "a reload drops the banner on screen";
+}
+
 }  // namespace
 }  // namespace engine

@@ -8,9 +8,13 @@
 #include "engine/core/game_object.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/ui/widgets/graphics.h"
+#include "game/ads/ad_networks.h"
 #include "game/ads/banner_manager.h"
 #include "game/ads/custom_ad_static.h"
 #include "game/ads/custom_banner.h"
+#include "game/ads/fb_banner.h"
+#include "game/ads/nimbo_ads_calling.h"
+#include "game/ads/nimbo_banner.h"
 #include "game/common/names.h"
 #include "game/common/shared_statics.h"
 #include "game/register_game_types.h"
@@ -18,34 +22,8 @@
 
 namespace {
 
-std::vector<std::string> calls;  // what the stand-in network wrappers were asked, in order
-
-struct NimboStub : engine::Component {
-  void show_banner_nimbo() { calls.push_back("nimbo show"); }
-  void hide_banner_nimbo() { calls.push_back("nimbo hide"); }
-  static void describe(engine::TypeInfo<NimboStub>& t) {
-    t.operation("show_banner_nimbo", &NimboStub::show_banner_nimbo)
-        .operation("hide_banner_nimbo", &NimboStub::hide_banner_nimbo);
-  }
-};
-struct FbStub : engine::Component {
-  void show_fb_banner() { calls.push_back("fb show"); }
-  void hide_fb_banner() { calls.push_back("fb hide"); }
-  static void describe(engine::TypeInfo<FbStub>& t) {
-    t.operation("show_fb_banner", &FbStub::show_fb_banner)
-        .operation("hide_fb_banner", &FbStub::hide_fb_banner);
-  }
-};
-
-void register_types(engine::Registry& r) {
-  game::register_game_types(r);
-  r.add<NimboStub>("NimboBanner");
-  r.add<FbStub>("Fb_Banner");
-}
-
 struct BannerWorld : sky_test::WorldFixture {
-  BannerWorld() : sky_test::WorldFixture(register_types) {
-    calls.clear();
+  BannerWorld() : sky_test::WorldFixture(game::register_game_types) {
     game::read_date_statics::dev_release = true;
   }
 
@@ -81,58 +59,121 @@ struct Scene {
         random_banners(w.make_banners("r", 3)),
         cycling_banners(w.make_banners("c", 5)) {
     ads.set_tag(game::names::tag::ads_obj);
-    ads.add_component<NimboStub>();
-    ads.add_component<FbStub>();
+    ads.set_active(false);  // the networks take their settings before they are built
+    auto& networks = ads.add_component<game::ad_networks>();
+    for (auto* n : {&networks.network_a, &networks.network_b, &networks.network_c})
+      *n = {.fill = 1, .load_seconds = 0.5f};
+    ads.add_component<game::Fb_Banner>();
+    ads.add_component<game::NimboAdsExample>();
+    ads.add_component<game::NimboBanner>();
     ads.add_component<game::Banner_Manager>();
+    ads.set_active(true);
     f.object("random").add_component<game::custom_banner>().banners = BannerWorld::refs(random_banners);
     f.object("cycling").add_component<game::custom_banner_timer>().banners =
         BannerWorld::refs(cycling_banners);
     f.step();
   }
+  game::ad_networks& networks() { return *ads.get_component<game::ad_networks>(); }
+  // Which networks have their banner on screen: "A", "B", "AB" or "".
+  std::string on_screen() {
+    std::string out;
+    if (networks().simulator('a').banner()) out += "A";
+    if (networks().simulator('b').banner()) out += "B";
+    return out;
+  }
 };
 
-TEST(BannerManager, RoutesEachKeyAndHonoursTheGates) {
+TEST(BannerManager, RoutesEachKeyToItsNetworkAndHonoursTheGates) {
   struct Case {
     const char* name;
     bool released;
     std::string country;
     bool ignore_country;
-    const char* key;  // nullptr: "hide_banner"
-    std::vector<std::string> calls;
+    std::vector<const char*> shown_before;  // keys shown (with the gates open) before the request
+    const char* key;                        // nullptr: "hide_banner"
+    std::string on_screen;
     bool in_house_shown;
   } cases[] = {
-      {"nimbo", true, "Norway", false, "nimbo", {"nimbo show"}, false},
-      {"fb", true, "Norway", false, "fb", {"fb show"}, false},
-      {"applovin shows and hides nothing", true, "Norway", false, "applovin", {}, false},
-      {"other key: in-house", true, "Norway", false, "house", {}, true},
-      {"not released yet", false, "Norway", false, "house", {}, false},
-      {"kept country", true, "Pakistan", false, "fb", {}, false},
-      {"kept country, lifted", true, "Pakistan", true, "fb", {"fb show"}, false},
-      {"hide", true, "Norway", false, nullptr, {"nimbo hide", "fb hide"}, false},
-      {"hide in the kept country only closes in-house", true, "Pakistan", false, nullptr, {}, false},
+      {"nimbo", true, "Norway", false, {}, "nimbo", "B", false},
+      {"fb", true, "Norway", false, {}, "fb", "A", false},
+      {"applovin shows and hides nothing", true, "Norway", false, {}, "applovin", "", false},
+      {"other key: in-house", true, "Norway", false, {}, "house", "", true},
+      {"not released yet", false, "Norway", false, {}, "fb", "", false},
+      {"kept country", true, "Pakistan", false, {}, "fb", "", false},
+      {"kept country, lifted", true, "Pakistan", true, {}, "fb", "A", false},
+      {"hide drops both networks' banners", true, "Norway", false, {"nimbo", "fb"}, nullptr, "", false},
+      {"hide in the kept country only closes in-house",
+       true,
+       "Pakistan",
+       false,
+       {"fb", "house"},
+       nullptr,
+       "A",
+       false},
   };
   for (const Case& c : cases) {
     BannerWorld f;
     f.prefs.set_string(game::names::key::which_country, c.country);
     game::main_menu_1_statics::ignore_country = c.ignore_country;
     Scene s(f);
-    game::read_date_statics::dev_release = true;
+    f.run_game_seconds(6);  // network B loads its first banner 5 s after start
     s.ads.send_message(game::names::msg::show_banner, std::string("house"));
     ASSERT_EQ(BannerWorld::shown_index(s.random_banners) >= 0, c.country != "Pakistan" || c.ignore_country)
         << c.name;
-    calls.clear();
+    s.ads.send_message(game::names::msg::hide_banner);  // a fresh screen
+    f.run_game_seconds(1);                              // hiding reloads network A's banner
+    game::main_menu_1_statics::ignore_country = true;
+    for (const char* key : c.shown_before)
+      s.ads.send_message(game::names::msg::show_banner, std::string(key));
+    game::main_menu_1_statics::ignore_country = c.ignore_country;
     game::read_date_statics::dev_release = c.released;
-    if (c.key) {
-      // A fresh screen: the in-house banner closed before the request.
-      s.ads.send_message(game::names::msg::hide_banner);
-      calls.clear();
+    if (c.key)
       s.ads.send_message(game::names::msg::show_banner, std::string(c.key));
-    } else {
+    else
       s.ads.send_message(game::names::msg::hide_banner);
-    }
-    EXPECT_EQ(calls, c.calls) << c.name;
+    EXPECT_EQ(s.on_screen(), c.on_screen) << c.name;
     EXPECT_EQ(BannerWorld::shown_index(s.random_banners) >= 0, c.in_house_shown) << c.name;
     game::main_menu_1_statics::ignore_country = false;
+  }
+}
+
+TEST(NetworkBanners, ABannerNotReadyHandsTheSlotToTheInHouseBanners) {
+  struct Case {
+    const char* key;
+    float fill;
+    float wait;  // seconds after start before the request
+  } cases[] = {{"fb", 1, 0.1f}, {"fb", 0, 6}, {"nimbo", 1, 2}, {"nimbo", 0, 6}};
+  for (const Case& c : cases) {
+    BannerWorld f;
+    Scene s(f);
+    auto& n = s.networks();
+    n.simulator('a').set_fill(c.fill);
+    n.simulator('b').set_fill(c.fill);
+    s.ads.get_component<game::Fb_Banner>()->LoadBanner();  // drawn again with this fill
+    f.run_game_seconds(c.wait);
+    s.ads.send_message(game::names::msg::show_banner, std::string(c.key));
+    EXPECT_EQ(s.on_screen(), "") << c.key << " " << c.fill;
+    EXPECT_GE(BannerWorld::shown_index(s.random_banners), 0) << c.key << " " << c.fill;
+    // Once a banner has loaded, the next request shows it and closes the in-house banner.
+    if (c.fill == 0) continue;
+    f.run_game_seconds(6);
+    s.ads.send_message(game::names::msg::show_banner, std::string(c.key));
+    EXPECT_EQ(s.on_screen(), c.key == std::string("fb") ? "A" : "B");
+    EXPECT_EQ(BannerWorld::shown_index(s.random_banners), -1);
+  }
+}
+
+TEST(NetworkBanners, NetworkABannerMovesThroughItsPositionsInOrder) {
+  BannerWorld f;
+  Scene s(f);
+  f.run_game_seconds(1);
+  auto* fb = s.ads.get_component<game::Fb_Banner>();
+  fb->show_fb_banner();
+  using P = engine::BannerPosition;
+  for (P expected : {P::custom, P::top, P::bottom, P::custom}) {
+    fb->ChangePosition();
+    ASSERT_TRUE(s.networks().simulator('a').banner());
+    EXPECT_EQ(s.networks().simulator('a').banner()->position, expected);
   }
 }
 
