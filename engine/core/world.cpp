@@ -36,6 +36,7 @@ World::World(const Registry& registry, Log& log) : registry_(registry), log_(log
 }
 
 World::~World() {
+  unloading_ = true;
   // Leave as a scene unload would: every hook sees a consistent world.
   slots_.for_each([&](uint32_t, std::unique_ptr<GameObject>& obj) {
     if (obj && !obj->transform_.parent_) destroy_now(*obj);
@@ -95,7 +96,31 @@ GameObject& World::make_object(std::string name, Transform* parent, bool active_
 
 GameObject* World::get(ObjectId id) const {
   const auto* slot = slots_.find(id.index, id.generation);
-  return slot && *slot && !(*slot)->finalized_ ? slot->get() : nullptr;
+  if (!slot) return nullptr;
+  if (!*slot) return resolve_lazy(id.index);  // only a reserved template slot is live and empty
+  return (*slot)->finalized_ ? nullptr : slot->get();
+}
+
+GameObject* World::resolve_lazy(uint32_t index) const {
+  auto it = lazy_templates_.find(index);
+  if (it == lazy_templates_.end()) return nullptr;
+  LazyTemplate& t = it->second;
+  if (!t.tried && !unloading_) {
+    t.tried = true;  // a template that fails is reported once
+    // Loading builds only dormant prototypes: no component hook runs inside a lookup.
+    t.root = const_cast<World*>(this)->template_root(t.name);
+  }
+  return t.root.get();
+}
+
+ObjectRef World::template_ref(const std::string& name) {
+  if (auto it = templates_.find(name); it != templates_.end())
+    if (GameObject* o = it->second.get()) return o->ref();
+  for (const auto& [index, t] : lazy_templates_)
+    if (t.name == name) return ObjectRef(this, ObjectId{index, slots_.generation(index)});
+  const uint32_t index = slots_.insert();
+  lazy_templates_[index] = {name, {}, false};
+  return ObjectRef(this, ObjectId{index, slots_.generation(index)});
 }
 
 Component& World::add_component(GameObject& obj, const TypeInfoBase& type) {
@@ -782,9 +807,13 @@ void World::unload_scene_objects() {
   slots_.for_each([&](uint32_t, const std::unique_ptr<GameObject>& o) {
     if (o && !o->transform_.parent_ && !o->keep_alive_) doomed.push_back(o->id_);
   });
+  unloading_ = true;
   for (ObjectId id : doomed)
     if (GameObject* r = get(id)) destroy_now(*r);
+  unloading_ = false;
   templates_.clear();
+  for (const auto& [index, t] : lazy_templates_) slots_.erase(index);
+  lazy_templates_.clear();
   for (Component* c : start_queue_)
     if (c) c->start_slot_ = -1;
   start_queue_.clear();

@@ -102,6 +102,9 @@ class World {
   GameObject* template_root(const std::string& name);
   GameObject* instantiate_template(const std::string& name, vec3 position, const quat& rotation,
                                    Transform* parent = nullptr);
+  // A reference to a template that loads it on first use (a level's battlefield among forty); already
+  // loaded, the root's own reference. A scene unload empties it.
+  ObjectRef template_ref(const std::string& name);
 
   // ---- lookups ----
   GameObject* find_with_tag(std::string_view tag) const;
@@ -291,6 +294,15 @@ class World {
   std::vector<ObjectId> destroy_queue_;
   std::vector<std::pair<ObjectId, uint64_t>> component_destroy_queue_;  // (object, component serial)
   std::unordered_map<std::string, ObjectRef> templates_;
+  // Reserved object slots standing for templates not loaded yet, by slot index.
+  struct LazyTemplate {
+    std::string name;
+    ObjectRef root;
+    bool tried = false;
+  };
+  mutable std::unordered_map<uint32_t, LazyTemplate> lazy_templates_;
+  bool unloading_ = false;  // no template loads while objects are being removed
+  GameObject* resolve_lazy(uint32_t index) const;
 };
 
 template <class T>

@@ -422,10 +422,10 @@ std::vector<GameObject*> DataLoader::build(World& world, const ParsedFile& f) co
   c.file = f.label;
   c.errors = &errors;
   c.world = &world;
+  // Every template the file names was validated with it, so a reference may load it on first use.
   c.resolve_template = [&world](const std::string& name, bool& ok) {
-    GameObject* root = world.template_root(name);
-    ok = root != nullptr;
-    return root ? root->ref() : ObjectRef();
+    ok = true;
+    return world.template_ref(name);
   };
   world.begin_build();
   struct BuildGuard {

@@ -53,6 +53,26 @@ TEST_F(Scenes, LoadBuildsObjectsFieldsReferencesAndTemplates) {
   EXPECT_FLOAT_EQ(w.render_settings().sky.rotation, 45);
 }
 
+TEST_F(Scenes, ATemplateNamedOnlyByAReferenceLoadsOnFirstUseAndGoesWithTheScene) {
+  f.scenes.load_now("second");
+  auto& holder = w.create_object("holder").add_component<Recorder>();
+  engine::ObjectRef lazy = w.template_ref("crate");
+  EXPECT_FALSE(w.templates().contains("crate")) << "nothing built before it is asked for";
+  const size_t before = w.object_count();
+  holder.target = lazy;
+  engine::GameObject* root = lazy.get();
+  ASSERT_TRUE(root);
+  EXPECT_TRUE(root->is_prototype());
+  EXPECT_GT(w.object_count(), before);
+  EXPECT_EQ(w.template_root("crate"), root);
+  EXPECT_EQ(w.template_ref("crate").get(), root) << "once loaded, the root's own reference";
+  auto& copy = w.instantiate(*holder.target);
+  EXPECT_EQ(copy.get_component<Recorder>()->label, "crate");
+  f.scenes.load_now("second");
+  EXPECT_FALSE(lazy) << "a scene unload empties it";
+  EXPECT_FALSE(w.templates().contains("crate"));
+}
+
 TEST_F(Scenes, SwitchUnloadsAllButKeptAliveAndTellsSceneLoaded) {
   f.scenes.load_now("first");
   engine::ObjectRef hud = w.find_with_tag("ingamegui");
