@@ -67,9 +67,11 @@ struct GpuTexture {
   TextureOptions options;
 };
 
-gl::Shader compile(GLenum stage, const char* source, const Log& log) {
+// `source` follows `head` (the version line and the variant's defines).
+gl::Shader compile(GLenum stage, const char* head, const char* source, const Log& log) {
   gl::Shader shader{glCreateShader(stage)};
-  glShaderSource(shader.get(), 1, &source, nullptr);
+  const char* parts[] = {head, source};
+  glShaderSource(shader.get(), 2, parts, nullptr);
   glCompileShader(shader.get());
   GLint ok = 0;
   glGetShaderiv(shader.get(), GL_COMPILE_STATUS, &ok);
@@ -82,9 +84,9 @@ gl::Shader compile(GLenum stage, const char* source, const Log& log) {
   return shader;
 }
 
-gl::Program link(const char* vertex, const char* fragment, const Log& log) {
-  const gl::Shader vs = compile(GL_VERTEX_SHADER, vertex, log);
-  const gl::Shader fs = compile(GL_FRAGMENT_SHADER, fragment, log);
+gl::Program link(const char* vertex, const char* fragment_head, const char* fragment, const Log& log) {
+  const gl::Shader vs = compile(GL_VERTEX_SHADER, "", vertex, log);
+  const gl::Shader fs = compile(GL_FRAGMENT_SHADER, fragment_head, fragment, log);
   gl::Program program{glCreateProgram()};
   glAttachShader(program.get(), vs.get());
   glAttachShader(program.get(), fs.get());
@@ -117,7 +119,7 @@ struct SkyProgram {
 
 SkyProgram make_sky_program(const char* fragment, const Log& log) {
   SkyProgram p;
-  p.program = link(shaders::sky_vertex, fragment, log);
+  p.program = link(shaders::sky_vertex, "", fragment, log);
   p.inverse_view_proj = loc(p.program, "u_inverse_view_proj");
   p.top = loc(p.program, "u_top");
   p.horizon = loc(p.program, "u_horizon");
@@ -129,10 +131,39 @@ SkyProgram make_sky_program(const char* fragment, const Log& log) {
   return p;
 }
 
+MeshProgram make_mesh_program(const char* head, const Log& log) {
+  MeshProgram p;
+  p.program = link(shaders::mesh_vertex, head, shaders::mesh_fragment, log);
+  p.view_proj = loc(p.program, "u_view_proj");
+  p.to_light = loc(p.program, "u_to_light");
+  p.light_colour = loc(p.program, "u_light_colour");
+  p.ambient = loc(p.program, "u_ambient");
+  p.camera_position = loc(p.program, "u_camera_position");
+  p.fog_colour = loc(p.program, "u_fog_colour");
+  p.fog_density = loc(p.program, "u_fog_density");
+  p.texture = loc(p.program, "u_texture");
+  return p;
+}
+
 struct UiProgram {
   gl::Program program;
   GLint rect, uv_rect, screen, colour, fill, origin, clockwise, amount, texture;
 };
+
+UiProgram make_ui_program(const char* head, const Log& log) {
+  UiProgram p;
+  p.program = link(shaders::ui_vertex, head, shaders::ui_fragment, log);
+  p.rect = loc(p.program, "u_rect");
+  p.uv_rect = loc(p.program, "u_uv_rect");
+  p.screen = loc(p.program, "u_screen");
+  p.colour = loc(p.program, "u_colour");
+  p.fill = loc(p.program, "u_fill");
+  p.origin = loc(p.program, "u_origin");
+  p.clockwise = loc(p.program, "u_clockwise");
+  p.amount = loc(p.program, "u_amount");
+  p.texture = loc(p.program, "u_texture");
+  return p;
+}
 
 void upload_pixels(GLuint texture, const PixelImage& image, const TextureOptions& options) {
   // GL's first row is v = 0, which meshes treat as the bottom of the picture.
@@ -185,11 +216,13 @@ struct Batch {
 struct Renderer::Impl {
   Window& window;
   const Log& log;
-  MeshProgram mesh_program;
+  MeshProgram mesh_program;        // textured
+  MeshProgram plain_mesh_program;  // untextured: the white texture would change nothing
   SkyProgram sky_gradient_program;
   SkyProgram sky_panorama_program;
-  UiProgram ui_program;
-  gl::VertexArray empty_vao;  // the sky and UI make their corners from gl_VertexID
+  UiProgram ui_program;         // quads without a fill
+  UiProgram filled_ui_program;  // horizontal, vertical and radial fills
+  gl::VertexArray empty_vao;    // the sky and UI make their corners from gl_VertexID
   gl::Texture white;
   std::unordered_map<MeshId, GpuMesh> meshes;
   std::unordered_map<TextureId, GpuTexture> textures;
@@ -289,33 +322,12 @@ struct Renderer::Impl {
 
 Renderer::Renderer(Window& window, const Log& log) : impl_(std::make_unique<Impl>(window, log)) {
   Impl& r = *impl_;
-  {
-    auto& p = r.mesh_program;
-    p.program = link(shaders::mesh_vertex, shaders::mesh_fragment, log);
-    p.view_proj = loc(p.program, "u_view_proj");
-    p.to_light = loc(p.program, "u_to_light");
-    p.light_colour = loc(p.program, "u_light_colour");
-    p.ambient = loc(p.program, "u_ambient");
-    p.camera_position = loc(p.program, "u_camera_position");
-    p.fog_colour = loc(p.program, "u_fog_colour");
-    p.fog_density = loc(p.program, "u_fog_density");
-    p.texture = loc(p.program, "u_texture");
-  }
+  r.mesh_program = make_mesh_program(shaders::textured_head, log);
+  r.plain_mesh_program = make_mesh_program(shaders::fragment_head, log);
   r.sky_gradient_program = make_sky_program(shaders::sky_gradient_fragment, log);
   r.sky_panorama_program = make_sky_program(shaders::sky_panorama_fragment, log);
-  {
-    auto& p = r.ui_program;
-    p.program = link(shaders::ui_vertex, shaders::ui_fragment, log);
-    p.rect = loc(p.program, "u_rect");
-    p.uv_rect = loc(p.program, "u_uv_rect");
-    p.screen = loc(p.program, "u_screen");
-    p.colour = loc(p.program, "u_colour");
-    p.fill = loc(p.program, "u_fill");
-    p.origin = loc(p.program, "u_origin");
-    p.clockwise = loc(p.program, "u_clockwise");
-    p.amount = loc(p.program, "u_amount");
-    p.texture = loc(p.program, "u_texture");
-  }
+  r.ui_program = make_ui_program(shaders::fragment_head, log);
+  r.filled_ui_program = make_ui_program(shaders::filled_head, log);
   r.empty_vao = gl::make_vertex_array();
   r.instance_buffer = gl::make_buffer();
   r.white = gl::make_texture();
@@ -466,17 +478,19 @@ void Renderer::Impl::draw_camera(const FrameDesc& frame, const CameraDesc& cam, 
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Instance)), instances.data(),
                GL_STREAM_DRAW);
 
-  const auto& p = mesh_program;
-  glUseProgram(p.program.get());
-  glUniformMatrix4fv(p.view_proj, 1, GL_FALSE, glm::value_ptr(view_proj));
   const glm::vec3 to_light = -glm::normalize(frame.light.direction);
-  glUniform3fv(p.to_light, 1, glm::value_ptr(to_light));
   const glm::vec3 light = frame.light.colour * frame.light.intensity;
-  glUniform3fv(p.light_colour, 1, glm::value_ptr(light));
-  glUniform3fv(p.ambient, 1, glm::value_ptr(frame.ambient));
-  glUniform3fv(p.camera_position, 1, glm::value_ptr(cam.position));
-  glUniform1f(p.fog_density, frame.fog.enabled ? frame.fog.density : 0.0f);
-  glUniform1i(p.texture, 0);
+  for (const MeshProgram* program : {&mesh_program, &plain_mesh_program}) {
+    const MeshProgram& p = *program;
+    glUseProgram(p.program.get());
+    glUniformMatrix4fv(p.view_proj, 1, GL_FALSE, glm::value_ptr(view_proj));
+    glUniform3fv(p.to_light, 1, glm::value_ptr(to_light));
+    glUniform3fv(p.light_colour, 1, glm::value_ptr(light));
+    glUniform3fv(p.ambient, 1, glm::value_ptr(frame.ambient));
+    glUniform3fv(p.camera_position, 1, glm::value_ptr(cam.position));
+    glUniform1f(p.fog_density, frame.fog.enabled ? frame.fog.density : 0.0f);
+    glUniform1i(p.texture, 0);
+  }
   glActiveTexture(GL_TEXTURE0);
 
   glEnable(GL_DEPTH_TEST);
@@ -489,7 +503,6 @@ void Renderer::Impl::draw_camera(const FrameDesc& frame, const CameraDesc& cam, 
   if (cam.clear == CameraClear::skybox) draw_sky(frame.sky, projection, view);
 
   if (!transparent_batches.empty()) {
-    glUseProgram(p.program.get());
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     draw_batches(transparent_batches, frame.fog.colour, true);
@@ -514,11 +527,11 @@ void Renderer::Impl::make_batches(const std::vector<Visible>& list, std::vector<
 }
 
 void Renderer::Impl::draw_batches(const std::vector<Batch>& batches, const glm::vec3& fog, bool blended) {
-  const auto& p = mesh_program;
   bool front_cw = true;
   glFrontFace(GL_CW);  // our meshes wind clockwise seen from the front (see primitives.h)
+  const MeshProgram* used = nullptr;
+  glm::vec3 fog_colour = fog;
   int blend_mode = -1;
-  glUniform3fv(p.fog_colour, 1, glm::value_ptr(fog));
   GLuint bound_vao = 0, bound_texture = 0;
   for (const Batch& b : batches) {
     if (b.mesh->vao.get() != bound_vao) {
@@ -526,11 +539,7 @@ void Renderer::Impl::draw_batches(const std::vector<Batch>& batches, const glm::
       glBindVertexArray(bound_vao);
       ++stats.state_binds;
     }
-    if (b.texture != bound_texture) {
-      bound_texture = b.texture;
-      glBindTexture(GL_TEXTURE_2D, bound_texture);
-      ++stats.state_binds;
-    }
+    bool fog_changed = false;
     if (blended) {
       const int mode = b.additive ? 1 : 0;
       if (mode != blend_mode) {
@@ -540,9 +549,21 @@ void Renderer::Impl::draw_batches(const std::vector<Batch>& batches, const glm::
         else
           glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         // Fog fades added light to nothing rather than adding the fog's colour.
-        const glm::vec3 fog_colour = b.additive ? glm::vec3{0.0f} : fog;
-        glUniform3fv(p.fog_colour, 1, glm::value_ptr(fog_colour));
+        fog_colour = b.additive ? glm::vec3{0.0f} : fog;
+        fog_changed = true;
       }
+    }
+    const MeshProgram* program = b.texture == white.get() ? &plain_mesh_program : &mesh_program;
+    if (program != used) {
+      used = program;
+      glUseProgram(program->program.get());
+      fog_changed = true;
+    }
+    if (fog_changed) glUniform3fv(used->fog_colour, 1, glm::value_ptr(fog_colour));
+    if (program == &mesh_program && b.texture != bound_texture) {
+      bound_texture = b.texture;
+      glBindTexture(GL_TEXTURE_2D, bound_texture);
+      ++stats.state_binds;
     }
     if (b.clockwise != front_cw) {
       front_cw = b.clockwise;
@@ -587,18 +608,20 @@ void Renderer::Impl::draw_sky(const SkyDesc& sky, const glm::mat4& projection, c
 
 void Renderer::Impl::draw_ui(const FrameDesc& frame, glm::ivec2 drawable) {
   if (frame.ui.empty()) return;
-  const auto& p = ui_program;
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, drawable.x, drawable.y);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(p.program.get());
-  glUniform2f(p.screen, static_cast<float>(drawable.x), static_cast<float>(drawable.y));
-  glUniform1i(p.texture, 0);
+  for (const UiProgram* program : {&ui_program, &filled_ui_program}) {
+    glUseProgram(program->program.get());
+    glUniform2f(program->screen, static_cast<float>(drawable.x), static_cast<float>(drawable.y));
+    glUniform1i(program->texture, 0);
+  }
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(empty_vao.get());
+  const UiProgram* used = &filled_ui_program;  // the last one set up above
   GLuint bound = 0;
   for (const UiQuad& q : frame.ui) {
     if (q.size.x <= 0.0f || q.size.y <= 0.0f || q.colour.a <= 0.0f) continue;
@@ -607,13 +630,21 @@ void Renderer::Impl::draw_ui(const FrameDesc& frame, glm::ivec2 drawable) {
       bound = tex;
       glBindTexture(GL_TEXTURE_2D, tex);
     }
+    const bool filled = q.fill.method != UiFill::none;
+    const UiProgram& p = filled ? filled_ui_program : ui_program;
+    if (&p != used) {
+      used = &p;
+      glUseProgram(p.program.get());
+    }
     glUniform4f(p.rect, q.position.x, q.position.y, q.size.x, q.size.y);
     glUniform4fv(p.uv_rect, 1, glm::value_ptr(q.uv_rect));
     glUniform4fv(p.colour, 1, glm::value_ptr(q.colour));
-    glUniform1i(p.fill, static_cast<int>(q.fill.method));
-    glUniform1i(p.origin, q.fill.origin);
-    glUniform1i(p.clockwise, q.fill.clockwise ? 1 : 0);
-    glUniform1f(p.amount, q.fill.amount);
+    if (filled) {
+      glUniform1i(p.fill, static_cast<int>(q.fill.method));
+      glUniform1i(p.origin, q.fill.origin);
+      glUniform1i(p.clockwise, q.fill.clockwise ? 1 : 0);
+      glUniform1f(p.amount, q.fill.amount);
+    }
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     ++stats.ui_quads;
     ++stats.draw_calls;

@@ -3,6 +3,12 @@
 
 namespace engine::shaders {
 
+// Fragment variants are one source compiled after one of these: the software rasteriser shades every
+// side of a branch, so work a draw does not need is compiled out rather than skipped by a uniform.
+inline constexpr const char* fragment_head = "#version 330 core\n";
+inline constexpr const char* textured_head = "#version 330 core\n#define TEXTURED\n";
+inline constexpr const char* filled_head = "#version 330 core\n#define FILLED\n";
+
 // Meshes are drawn instanced: each instance brings its world matrix, normal matrix and material.
 inline constexpr const char* mesh_vertex = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
@@ -29,7 +35,8 @@ void main() {
 }
 )";
 
-inline constexpr const char* mesh_fragment = R"(#version 330 core
+// Untextured items (most of the world) skip the texture fetch.
+inline constexpr const char* mesh_fragment = R"(
 in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
@@ -44,7 +51,11 @@ uniform vec3 u_fog_colour;
 uniform float u_fog_density;
 out vec4 o_colour;
 void main() {
+#ifdef TEXTURED
   vec4 albedo = texture(u_texture, v_uv) * v_colour;
+#else
+  vec4 albedo = v_colour;
+#endif
   float lambert = max(dot(normalize(v_normal), u_to_light), 0.0);
   vec3 rgb = albedo.rgb * mix(u_ambient + u_light_colour * lambert, vec3(1.0), v_emission_unlit.a);
   rgb += v_emission_unlit.rgb;
@@ -114,12 +125,13 @@ void main() {
 }
 )";
 
-inline constexpr const char* ui_fragment = R"(#version 330 core
+// Quads without a fill (most of them) skip the fill test and its arc tangent.
+inline constexpr const char* ui_fragment = R"(
 in vec2 v_local;
 in vec2 v_uv;
 uniform sampler2D u_texture;
 uniform vec4 u_colour;
-uniform int u_fill;  // 0 none, 1 horizontal, 2 vertical, 3 radial
+uniform int u_fill;  // 1 horizontal, 2 vertical, 3 radial
 uniform int u_origin;
 uniform bool u_clockwise;
 uniform float u_amount;
@@ -141,7 +153,9 @@ bool covered(vec2 p) {
   return true;
 }
 void main() {
+#ifdef FILLED
   if (!covered(v_local)) discard;
+#endif
   o_colour = texture(u_texture, v_uv) * u_colour;
 }
 )";
