@@ -185,14 +185,23 @@ void MeshRenderer::set_material(const Material& m) {
 
 MaterialDesc MeshRenderer::material_desc() const {
   MaterialDesc d;
+  write_material_desc(d);
+  return d;
+}
+
+void MeshRenderer::write_material_desc(MaterialDesc& d) const {
   d.base_colour = color;
   d.tint = tint_color;
+  d.texture = 0;
+  d.emission = vec3{0};
   d.unlit = unlit;
   d.transparent = transparent;
   d.additive = additive;
-  d.params.reserve(params.entries.size());
-  for (const auto& e : params.entries) d.params.push_back({e.name, e.value});
-  return d;
+  d.params.resize(params.entries.size());
+  for (std::size_t i = 0; i < params.entries.size(); ++i) {
+    d.params[i].name = params.entries[i].name;
+    d.params[i].value = params.entries[i].value;
+  }
 }
 
 // ---- Light ----

@@ -113,6 +113,8 @@ class MeshRenderer : public Component {
 
   // The material as the renderer sees it; the texture id is filled by the caller.
   MaterialDesc material_desc() const;
+  // The same into `out`, reusing its storage: the scene walk does this for every renderer each frame.
+  void write_material_desc(MaterialDesc& out) const;
 };
 
 // The sun: it shines along its object's forward (+Z). Without one the scene's "render" sun is used.

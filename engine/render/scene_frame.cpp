@@ -51,21 +51,24 @@ std::optional<std::filesystem::path> asset_file(const std::filesystem::path& dat
 
 void collect_scene(World& world, TextureSource* textures, FrameDesc& frame) {
   frame.cameras.clear();
-  frame.items.clear();
   for (Camera* cam : world.find_objects_of_type<Camera>())
     if (cam->enabled()) frame.cameras.push_back(cam->desc());
+  // Items are overwritten in place, so a steady scene allocates nothing here.
+  std::size_t count = 0;
   for (MeshRenderer* r : world.find_objects_of_type<MeshRenderer>()) {
     if (!r->enabled()) continue;
     GameObject& obj = r->game_object();
     const MeshFilter* filter = obj.get_component<MeshFilter>();
     if (!filter) continue;
-    DrawItem& item = frame.items.emplace_back();
+    if (count == frame.items.size()) frame.items.emplace_back();
+    DrawItem& item = frame.items[count++];
     item.mesh = primitive_mesh_id(filter->mesh);
     item.world = obj.transform().local_to_world();
     item.layer = obj.layer();
-    item.material = r->material_desc();
+    r->write_material_desc(item.material);
     item.material.texture = texture_of(textures, r->texture, false);
   }
+  frame.items.resize(count);
   collect_light(world, frame);
   collect_settings(world, textures, frame);
 }

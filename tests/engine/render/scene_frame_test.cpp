@@ -118,6 +118,26 @@ TEST_F(SceneFrame, FollowsRunTimeChanges) {
   EXPECT_FLOAT_EQ(frame.sky.rotation_deg, 90);
 }
 
+TEST_F(SceneFrame, AFrameCollectedAgainKeepsNothingOfTheLastOne) {
+  load(scene_text);
+  RecordingTextures textures;
+  engine::FrameDesc frame;
+  engine::collect_scene(f.world, &textures, frame);
+  ASSERT_EQ(frame.items.size(), 2u);
+  // The red sphere goes: the child now fills the slot that held its colour, texture and parameters.
+  f.world.destroy(*obj("red").get_component<engine::MeshRenderer>());
+  f.world.end_of_frame_destruction();
+  engine::collect_scene(f.world, &textures, frame);
+  ASSERT_EQ(frame.items.size(), 1u);
+  const engine::DrawItem& child = frame.items[0];
+  EXPECT_EQ(vec3(child.world[3]), vec3(2, 10, 0));
+  EXPECT_EQ(child.mesh, engine::primitive_mesh_id(engine::PrimitiveMesh::cube));
+  EXPECT_EQ(child.material.effective_colour(), vec4(1));
+  EXPECT_TRUE(child.material.params.empty());
+  EXPECT_EQ(child.material.texture, 0u);
+  EXPECT_TRUE(child.material.transparent);
+}
+
 TEST_F(SceneFrame, MainCameraIsTheEnabledOneTaggedMainCamera) {
   load(scene_text);
   engine::Camera* main = engine::Camera::main(f.world);
