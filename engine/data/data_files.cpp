@@ -38,23 +38,19 @@ class Fd {
 // A first pass over the text that builds nothing: stops past max_json_depth and keeps the library's
 // message for any other error. (The library's callback parser would do both in one pass, but it
 // rescans each array at its end, which makes a long array quadratic.)
-class DepthCheck final : public nlohmann::json_sax<nlohmann::json> {
+// Builds the document in the same pass that enforces the nesting limit (one lexing of the text, not two).
+class DepthLimitedDom final : public nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
+  using Base = nlohmann::detail::json_sax_dom_parser<nlohmann::json>;
+
  public:
+  explicit DepthLimitedDom(nlohmann::json& out) : Base(out, false) {}
   std::string error;
 
-  bool null() override { return true; }
-  bool boolean(bool) override { return true; }
-  bool number_integer(number_integer_t) override { return true; }
-  bool number_unsigned(number_unsigned_t) override { return true; }
-  bool number_float(number_float_t, const string_t&) override { return true; }
-  bool string(string_t&) override { return true; }
-  bool binary(binary_t&) override { return true; }
-  bool start_object(std::size_t) override { return enter(); }
-  bool key(string_t&) override { return true; }
-  bool end_object() override { return --depth_, true; }
-  bool start_array(std::size_t) override { return enter(); }
-  bool end_array() override { return --depth_, true; }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+  bool start_object(std::size_t n) { return enter() && Base::start_object(n); }
+  bool end_object() { return --depth_, Base::end_object(); }
+  bool start_array(std::size_t n) { return enter() && Base::start_array(n); }
+  bool end_array() { return --depth_, Base::end_array(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
     error = e.what();
     return false;
   }
@@ -134,17 +130,13 @@ std::optional<std::string> read_data_file(const fs::path& file, std::string& why
 }
 
 std::optional<nlohmann::json> parse_data_json(const std::string& text, std::string& why) {
-  DepthCheck check;
-  if (!nlohmann::json::sax_parse(text, &check)) {
-    why = check.error.empty() ? "not valid JSON" : check.error;
+  nlohmann::json doc;
+  DepthLimitedDom dom(doc);
+  if (!nlohmann::json::sax_parse(text, &dom) || dom.is_errored()) {
+    why = dom.error.empty() ? "not valid JSON" : dom.error;
     return std::nullopt;
   }
-  try {
-    return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::exception& e) {
-    why = e.what();
-  }
-  return std::nullopt;
+  return doc;
 }
 
 }  // namespace engine
