@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -314,8 +315,36 @@ std::shared_ptr<const DataLoader::TemplateEntry> DataLoader::template_entry(cons
   return templates_.emplace(name, std::move(entry)).first->second;
 }
 
+// Parses every template `uses` leads to that is not parsed yet, a layer at a time, on several threads
+// (a mission names forty level files); the walk in check_uses then finds them all remembered.
+void DataLoader::parse_ahead(const std::vector<TemplateUse>& uses) const {
+  std::unordered_set<std::string> seen;
+  std::vector<std::string> layer;
+  auto add = [&](const std::vector<TemplateUse>& list) {
+    for (const TemplateUse& u : list)
+      if (seen.insert(u.name).second) layer.push_back(u.name);
+  };
+  add(uses);
+  while (layer.size() > 1) {
+    std::vector<std::shared_ptr<const TemplateEntry>> entries(layer.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+      for (size_t i; (i = next.fetch_add(1)) < layer.size();) entries[i] = template_entry(layer[i]);
+    };
+    const size_t threads = std::min<size_t>(layer.size(), std::max(1u, std::thread::hardware_concurrency()));
+    {
+      std::vector<std::jthread> pool;
+      for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+      work();
+    }
+    layer.clear();
+    for (const auto& e : entries) add(e->uses);
+  }
+}
+
 void DataLoader::check_uses(ParsedFile& f, const std::vector<TemplateUse>& uses) const {
   if (!f.ok()) return;
+  parse_ahead(uses);
   std::vector<std::string> chain;
   if (f.kind == DataKind::template_file && !f.name.empty()) chain.push_back(f.name);
   std::vector<std::string> seen;

@@ -89,6 +89,7 @@ class DataLoader {
   void validate(ParsedFile& f, std::vector<TemplateUse>& uses) const;
   std::shared_ptr<const TemplateEntry> template_entry(const std::string& name) const;
   void check_uses(ParsedFile& f, const std::vector<TemplateUse>& uses) const;
+  void parse_ahead(const std::vector<TemplateUse>& uses) const;
   void follow(const std::string& from, const TemplateUse& use, std::vector<std::string>& chain,
               std::vector<std::string>& seen, std::vector<std::string>& out) const;
 
