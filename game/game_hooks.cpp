@@ -2,6 +2,7 @@
 
 #include "engine/app/app.h"
 #include "game/ads/ad_networks.h"
+#include "game/ads/ads_config.h"
 #include "game/common/names.h"
 #include "game/common/names_check.h"
 #include "game/devtools/autoplay_bot.h"
@@ -40,6 +41,7 @@ engine::GameHooks make_game_hooks() {
   hooks.check_data = [](const engine::Registry& registry, const std::filesystem::path& data_dir) {
     std::vector<std::string> problems = check_game_names(registry, data_dir);
     for (std::string& p : words::check_tables(data_dir)) problems.push_back(std::move(p));
+    for (std::string& p : check_ads_endpoints(data_dir)) problems.push_back(std::move(p));
     return problems;
   };
   return hooks;

@@ -6,6 +6,7 @@
 #include "engine/net/http_client.h"
 #include "engine/platform/platform_system.h"
 #include "engine/prefs/pref_store.h"
+#include "game/ads/ads_config.h"
 #include "game/common/names.h"
 
 namespace game {
@@ -24,6 +25,7 @@ GeoData::GeoData(const GeoData& other)
 GeoData::~GeoData() = default;
 
 void GeoData::awake() {
+  if (service_url.empty()) service_url = endpoints_of(world()).geolocation_service;
   start_lookup();
 }
 
@@ -85,8 +87,7 @@ std::string GeoData::country_of(const std::string& answer) {
 }
 
 void GeoData::describe(engine::TypeInfo<GeoData>& t) {
-  t.field("service_url", &GeoData::service_url)
-      .field("timeout_seconds", &GeoData::timeout_seconds)
+  t.field("timeout_seconds", &GeoData::timeout_seconds)
       .field("network_when_headless", &GeoData::network_when_headless);
 }
 

@@ -17,8 +17,9 @@ namespace game {
 
 class GeoData : public engine::Component {
  public:
-  // The geolocation service's "/json/" endpoint (e.g. "http://ip-api.com/json/"). Empty: no lookup is
-  // made, since a failed one would hold back ads and the first-start language question.
+  // The geolocation service's "/json/" endpoint (e.g. "http://ip-api.com/json/"), from the ads config
+  // unless set before. Empty: no lookup is made, since a failed one would hold back ads and the
+  // first-start language question.
   std::string service_url;
   float timeout_seconds = 5;
   // Headless runs (tests, the bot) make no request, and change nothing, unless this is set.

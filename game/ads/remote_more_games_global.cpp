@@ -1,4 +1,5 @@
 #include "game/ads/remote_more_games_global.h"
+#include "game/ads/ads_config.h"
 
 #include <array>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "engine/net/http_client.h"
 #include "engine/platform/platform_system.h"
 #include "engine/platform/url_check.h"
+#include "game/ads/ads_config.h"
 #include "game/common/links_statics.h"
 
 namespace game {
@@ -104,7 +106,12 @@ void remote_more_games_global::set_account() {
     account_string = std::move(prefix);
 }
 
+void remote_more_games_global::awake() {
+  if (server_base.empty()) server_base = endpoints_of(world()).promotion_server;
+}
+
 void remote_more_games_global::start() {
+  if (server_base.empty()) return;
   set_account();
   fetch_new_url();
 }
@@ -141,14 +148,18 @@ void remote_more_games_global::describe(engine::TypeInfo<remote_more_games_globa
   t.field("account_name_is", &R::account_name_is)
       .field("account_string", &R::account_string)
       .field("serverUrl", &R::serverUrl)
-      .field("server_base", &R::server_base)
       .operation("fetch_new_url", &R::fetch_new_url)
       .operation("MoreApps", &R::MoreApps);
 }
 
 // --- remote_more_games
 
+void remote_more_games::awake() {
+  if (server_base.empty()) server_base = endpoints_of(world()).classic_promotion_server;
+}
+
 void remote_more_games::start() {
+  if (server_base.empty()) return;
   account_string = promotion_account_prefix(server_base, account_name_is, account_count);
   if (account_string.empty()) account_string = server_base + "/";
   fetch_new_url();
@@ -187,7 +198,6 @@ void remote_more_games::describe(engine::TypeInfo<remote_more_games>& t) {
   t.field("account_name_is", &R::account_name_is)
       .field("account_string", &R::account_string)
       .field("serverUrl", &R::serverUrl)
-      .field("server_base", &R::server_base)
       .field("can_fetch_url", &R::can_fetch_url)
       .field("once_in_life", &R::once_in_life)
       .operation("fetch_new_url", &R::fetch_new_url)

@@ -60,8 +60,10 @@ class remote_more_games_global : public engine::Component {
   int account_name_is = 0;  // index into the publisher accounts
   std::string account_string;
   std::string serverUrl;
-  std::string server_base = "https://promo.skymarksman.example.com/more";
+  // The promotion server's base address, from the ads config unless set before; empty: no fetch.
+  std::string server_base;
 
+  void awake();
   void start();
   void on_scene_loaded(const std::string& scene);
   void on_destroy();
@@ -85,10 +87,12 @@ class remote_more_games : public engine::Component {
   int account_name_is = 0;
   std::string account_string;
   std::string serverUrl;  // set before the first frame from the account
-  std::string server_base = "https://promo.skymarksman.example.com/classic";
+  // The older promotion server's base address, from the ads config unless set before; empty: no fetch.
+  std::string server_base;
   bool can_fetch_url = false;  // a fetch failed and is tried again on the next scene load
   bool once_in_life = true;
 
+  void awake();
   void start();
   void on_scene_loaded(const std::string& scene);
   void on_destroy();
