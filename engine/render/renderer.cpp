@@ -200,6 +200,16 @@ bool same_batch(const Visible& a, const Visible& b) {
          a.item->material.additive == b.item->material.additive;
 }
 
+// Hides what is under it: an opaque colour, no texture and no fill.
+bool opaque_quad(const UiQuad& q) {
+  return q.colour.a >= 1.0f && q.texture == 0 && q.fill.method == UiFill::none;
+}
+
+bool covers(const UiQuad& q, glm::ivec2 drawable) {
+  return q.position.x <= 0.0f && q.position.y <= 0.0f && q.position.x + q.size.x >= float(drawable.x) &&
+         q.position.y + q.size.y >= float(drawable.y);
+}
+
 // A run of instances in the frame's instance buffer.
 struct Batch {
   const GpuMesh* mesh;
@@ -317,7 +327,7 @@ struct Renderer::Impl {
   void make_batches(const std::vector<Visible>& list, std::vector<Batch>& batches);
   void draw_batches(const std::vector<Batch>& batches, const glm::vec3& fog, bool blended);
   void draw_sky(const SkyDesc& sky, const glm::mat4& projection, const glm::mat4& view);
-  void draw_ui(const FrameDesc& frame, glm::ivec2 drawable);
+  void draw_ui(const FrameDesc& frame, std::size_t first, glm::ivec2 drawable);
 };
 
 Renderer::Renderer(Window& window, const Log& log) : impl_(std::make_unique<Impl>(window, log)) {
@@ -399,14 +409,24 @@ void Renderer::draw(const FrameDesc& frame) {
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  const auto order = camera_order(frame);
-  if (order.empty()) {
-    glViewport(0, 0, drawable.x, drawable.y);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // Under a quad that covers the screen opaquely (a menu's backdrop) nothing shows: not the cameras,
+  // not the quads before it.
+  std::size_t first_quad = frame.ui.size();
+  while (first_quad > 0 &&
+         !(opaque_quad(frame.ui[first_quad - 1]) && covers(frame.ui[first_quad - 1], drawable)))
+    --first_quad;
+  const bool covered = first_quad > 0;
+  first_quad = covered ? first_quad - 1 : 0;
+  if (!covered) {
+    const auto order = camera_order(frame);
+    if (order.empty()) {
+      glViewport(0, 0, drawable.x, drawable.y);
+      glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (std::size_t i : order) r.draw_camera(frame, frame.cameras[i], drawable);
   }
-  for (std::size_t i : order) r.draw_camera(frame, frame.cameras[i], drawable);
-  r.draw_ui(frame, drawable);
+  r.draw_ui(frame, first_quad, drawable);
   if (const GLenum e = glGetError(); e != GL_NO_ERROR && !r.reported_gl_error) {
     r.reported_gl_error = true;
     char code[16];
@@ -606,8 +626,8 @@ void Renderer::Impl::draw_sky(const SkyDesc& sky, const glm::mat4& projection, c
   glEnable(GL_CULL_FACE);
 }
 
-void Renderer::Impl::draw_ui(const FrameDesc& frame, glm::ivec2 drawable) {
-  if (frame.ui.empty()) return;
+void Renderer::Impl::draw_ui(const FrameDesc& frame, std::size_t first, glm::ivec2 drawable) {
+  if (first >= frame.ui.size()) return;
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, drawable.x, drawable.y);
   glDisable(GL_DEPTH_TEST);
@@ -623,8 +643,19 @@ void Renderer::Impl::draw_ui(const FrameDesc& frame, glm::ivec2 drawable) {
   glBindVertexArray(empty_vao.get());
   const UiProgram* used = &filled_ui_program;  // the last one set up above
   GLuint bound = 0;
-  for (const UiQuad& q : frame.ui) {
+  bool blending = true;
+  for (std::size_t i = first; i < frame.ui.size(); ++i) {
+    const UiQuad& q = frame.ui[i];
     if (q.size.x <= 0.0f || q.size.y <= 0.0f || q.colour.a <= 0.0f) continue;
+    // Blending an opaque quad changes nothing, and without it the rasteriser may drop what the quad
+    // hides in the tiles it covers.
+    if (opaque_quad(q) == blending) {
+      blending = !blending;
+      if (blending)
+        glEnable(GL_BLEND);
+      else
+        glDisable(GL_BLEND);
+    }
     const GLuint tex = find_texture(q.texture);
     if (tex != bound) {
       bound = tex;

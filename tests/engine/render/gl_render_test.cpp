@@ -170,6 +170,41 @@ TEST_F(GlRender, UiFillsCoverWhatTheCpuSays) {
   EXPECT_EQ(img.at(250, 250).r, 0);
 }
 
+TEST_F(GlRender, AnOpaqueScreenCoveringQuadHidesTheWorldAndTheQuadsBeforeIt) {
+  FrameDesc f = lit_frame();
+  f.cameras[0].clear = CameraClear::colour;
+  f.items.push_back(item(cube, {0, 0, 5}, {1, 0, 0, 1}));
+  const auto quad_at = [](glm::vec2 position, glm::vec2 size, glm::vec4 colour) {
+    UiQuad q;
+    q.position = position;
+    q.size = size;
+    q.colour = colour;
+    return q;
+  };
+  const UiQuad backdrop = quad_at({0, 0}, {1280, 720}, {0, 0, 1, 1});
+  const UiQuad half_blue = quad_at({600, 340}, {40, 40}, {0, 0, 1, 0.5f});
+  const UiQuad yellow = quad_at({100, 100}, {50, 50}, {1, 1, 0, 1});
+
+  f.ui = {yellow, half_blue};  // nothing covers the screen: the cube shows, blended under the quad
+  PixelImage img = draw(f);
+  EXPECT_TRUE(near_colour(img, {620, 360}, {0.5f, 0, 0.5f}));
+  EXPECT_TRUE(near_colour(img, {120, 120}, {1, 1, 0}));
+  EXPECT_EQ(renderer->last_stats().cameras, 1);
+
+  f.ui = {yellow, backdrop, half_blue};
+  img = draw(f);
+  EXPECT_TRUE(near_colour(img, {620, 360}, {0, 0, 1}));  // half blue over blue
+  EXPECT_TRUE(near_colour(img, {120, 120}, {0, 0, 1}));
+  EXPECT_TRUE(near_colour(img, {640, 200}, {0, 0, 1}));
+  EXPECT_EQ(renderer->last_stats().cameras, 0);
+  EXPECT_EQ(renderer->last_stats().draw_calls, 2);
+
+  f.ui[1].colour.a = 0.5f;  // see-through: everything draws again
+  img = draw(f);
+  EXPECT_TRUE(near_colour(img, {640, 330}, {0.5f, 0, 0.5f})) << "the cube shows through";
+  EXPECT_EQ(renderer->last_stats().cameras, 1);
+}
+
 TEST_F(GlRender, TexturesKeepTheirTopLeftOnMeshesAndUi) {
   PixelImage img(2, 2);
   img.set(0, 0, {255, 0, 0, 255});  // top-left red
