@@ -24,7 +24,8 @@ void GunHanddle::start() {
   // The menu numbers weapons from 1; its choice picks the matching gun of the list.
   const int chosen = game_data::get_Instance(world())->get_ist_weapon_no() - 1;
   temp = chosen >= 0 && chosen < gun_count() ? chosen : 0;
-  SwitchGun(temp);
+  // Taking up the chosen gun is not a switch: a tutorial resumed at a switching step still waits for one.
+  select_gun(temp, false);
 }
 
 Gun* GunHanddle::gun(int i) const {
@@ -52,6 +53,10 @@ void GunHanddle::ZoomAdjust(int plus) {
 }
 
 void GunHanddle::SwitchGun(int index) {
+  select_gun(index, true);
+}
+
+void GunHanddle::select_gun(int index, bool tells_tutorial) {
   game_data* stats = game_data::get_Instance(world());
   stats->set_ist_weapon_no(index + 1);
   stats->setvalues();
@@ -64,7 +69,7 @@ void GunHanddle::SwitchGun(int index) {
       current_ = g;
       g->SetActive(true);
     }
-    const int tut = world().prefs().get_int(names::key::tut);
+    const int tut = tells_tutorial ? world().prefs().get_int(names::key::tut) : 0;
     engine::GameObject* tutorial = world().find_with_tag(names::tag::tutorial);
     if (tut == 2 && once_sniper) {
       if (tutorial) world().send_message(*tutorial, names::msg::shoot_with_sniper);

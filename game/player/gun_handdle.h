@@ -36,6 +36,8 @@ class GunHanddle : public engine::Component {
   static void describe(engine::TypeInfo<GunHanddle>& t);
 
  private:
+  // Makes gun `index` current; only a switch by the player moves the tutorial's switching steps on.
+  void select_gun(int index, bool tells_tutorial);
   engine::ComponentRef<Gun> current_;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/ui/widgets/button.h"
 #include "game/mission/enemy_spawner.h"
 #include "game/mission/game_manager.h"
+#include "game/mission/tutorial.h"
 #include "game/player/fps_input_controller.h"
 #include "game/player/golden_effect_controller.h"
 #include "game/player/player_bullet_mover.h"
@@ -475,6 +476,34 @@ TEST_F(GunTest, SwitchingToTheThirdGunTellsTheHudAndTheChoiceSelectsTheWeapon) {
   hand.SwitchGun();
   hand.SwitchGun();
   EXPECT_EQ(hand.CurrentGun(), &c);
+}
+
+// A mission resumed at any stored tutorial step stays there when the gun hand takes up its gun; at the
+// switching steps (2 and 4) the player's first switch then moves it on.
+TEST(GunHandTutorial, TakingUpTheChosenGunAtTheStartIsNotASwitch) {
+  for (int at = 1; at <= 5; ++at) {
+    sky_test::WorldFixture g{register_gun_types};
+    g.install_systems();
+    engine::World& gw = g.world;
+    game::GameManager::level_no = 1;
+    gw.prefs().set_int("tut", at);
+    engine::GameObject& tut_obj = gw.create_object("tutorial");
+    gw.set_tag(tut_obj, "tutorial");
+    gw.add_component<game::tutorial>(tut_obj);
+    engine::GameObject& view = gw.create_object("cam");
+    gw.add_component<engine::Camera>(view);
+    engine::GameObject& ship = gw.create_object("player");
+    auto& hand = gw.add_component<game::GunHanddle>(ship);
+    hand.FPScamera = view.ref();
+    for (const char* prefix : {"rifle_", "sniper_", "rpg_"})
+      game_test::add_gun(gw, ship.transform(), view, prefix, {"idle", "shoot", "reload"});
+    g.step(2);
+    ASSERT_NE(hand.CurrentGun(), nullptr);
+    EXPECT_EQ(gw.prefs().get_int("tut"), at) << "resumed at step " << at;
+    hand.next_gun();
+    const bool switching_step = at == 2 || at == 4;
+    EXPECT_EQ(gw.prefs().get_int("tut"), switching_step ? at + 1 : at) << "switch at step " << at;
+  }
 }
 
 }  // namespace
