@@ -101,6 +101,8 @@ class Gun : public engine::Component, public Gun_statics {
   void SetActive(bool on);
   void update_rocket();
   void increase_rockets(int n);
+  // Rockets a launcher can still load: the allowance left and the player's own.
+  int rockets_to_load() const { return AmmoPack + level_rockets; }
   void fov_radial_slider_value(float v) { value_radial_slider = v; }
   void run();
   void stop();
@@ -143,8 +145,6 @@ class Gun : public engine::Component, public Gun_statics {
   void spin_barrel(bool up);
   // A launcher with no rockets left whose last rocket has gone from the model.
   bool out_of_rockets() const;
-  // Rockets a launcher can still load: the allowance left and the player's own.
-  int rockets_to_load() const { return AmmoPack + level_rockets; }
   // Loads the next rocket, from the allowance while it lasts.
   void load_rocket();
   // Tells the HUD the allowance's rockets left, `in_tube` being one loaded and not yet fired.
