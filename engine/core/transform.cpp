@@ -46,6 +46,7 @@ const glm::mat4& Transform::local_to_world() const {
       world_rotation_ = local_rotation_;
     }
     dirty_ = false;
+    ++version_;
   }
   return world_;
 }

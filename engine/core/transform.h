@@ -44,6 +44,11 @@ class Transform {
   vec3 up() const { return rotation() * vec3_up; }
 
   const glm::mat4& local_to_world() const;
+  // Changes whenever the world pose or scale may have changed (a cache of what depends on it compares it).
+  uint32_t version() const {
+    local_to_world();
+    return version_;
+  }
   glm::mat4 world_to_local() const;
   vec3 transform_point(vec3 p) const;
   vec3 inverse_transform_point(vec3 p) const;
@@ -83,6 +88,7 @@ class Transform {
   mutable glm::mat4 world_{1};
   mutable quat world_rotation_{1, 0, 0, 0};
   mutable bool dirty_ = true;
+  mutable uint32_t version_ = 0;
 };
 
 }  // namespace engine

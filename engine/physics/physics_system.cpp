@@ -20,6 +20,11 @@ struct PhysicsSystem::ColliderRec {
   int layer = 0;
   bool trigger = false;
   bool suspended = false;  // a ragdoll carries it
+  // Transform versions of the object and of its body's object at the last sync, and the scale then:
+  // while neither moves, the pose in the body cannot have changed.
+  uint32_t seen_version = 0;
+  uint32_t seen_body_version = 0;
+  vec3 scale{1};
 };
 
 struct PhysicsSystem::BodyRec {
@@ -367,21 +372,35 @@ void PhysicsSystem::sync_collider(uint32_t ci) {
   ColliderRec& c = colliders_[ci];
   const GameObject* obj = c.object.get();
   if (!obj || c.suspended) return;
-  if (c.body < 0) return attach(ci);
-  auto setup = c.component->setup(obj->transform().lossy_scale());
+  if (c.body < 0) {
+    c.seen_version = 0;
+    return attach(ci);
+  }
+  const uint32_t version = obj->transform().version();
+  const GameObject* body_obj = bodies_[c.body].object.get();
+  const uint32_t body_version = body_obj ? body_obj->transform().version() : 0;
+  const bool moved = c.seen_version == 0 || version != c.seen_version || body_version != c.seen_body_version;
+  if (moved) c.scale = obj->transform().lossy_scale();
+  auto setup = c.component->setup(c.scale);
   if (!setup || !(*setup == c.setup)) {
     detach(ci);
+    c.seen_version = 0;
     return attach(ci);
   }
   if (!c.id) return;
+  c.seen_version = version;
+  c.seen_body_version = body_version;
+  const int layer = std::clamp(obj->layer(), 0, layer_count - 1);
+  if (layer != c.layer) world3d_.set_collider_layer(c.id, c.layer = layer);
+  if (c.component->is_trigger != c.trigger)
+    world3d_.set_collider_trigger(c.id, c.trigger = c.component->is_trigger);
+  if (!moved) return;
   const ColliderDesc d = desc_for(c, *setup, bodies_[c.body]);
   if (d.offset != c.offset || d.rotation != c.rotation) {
     world3d_.set_collider_local_pose(c.id, d.offset, d.rotation);
     c.offset = d.offset;
     c.rotation = d.rotation;
   }
-  if (d.layer != c.layer) world3d_.set_collider_layer(c.id, c.layer = d.layer);
-  if (d.is_trigger != c.trigger) world3d_.set_collider_trigger(c.id, c.trigger = d.is_trigger);
 }
 
 void PhysicsSystem::sync_transforms() {
