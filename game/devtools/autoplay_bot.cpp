@@ -22,6 +22,22 @@
 
 namespace game {
 
+template <class T>
+T* autoplay_bot::held(engine::ComponentRef<T>& ref) {
+  if (T* c = ref.get()) return c;
+  ref = engine::ComponentRef<T>(world().find_object_of_type<T>());
+  return ref.get();
+}
+
+engine::PhysicsSystem* autoplay_bot::physics() {
+  // Systems live as long as the program: one look-up serves the bot's whole life.
+  if (!physics_looked_up_) {
+    physics_looked_up_ = true;
+    physics_ = world().find_system<engine::PhysicsSystem>();
+  }
+  return physics_;
+}
+
 void autoplay_bot::tap_key(const char* key) {
   world().input().key_down(key);
   released_key_ = key;
@@ -43,7 +59,7 @@ void autoplay_bot::update() {
   if (respawn_if_affordable()) return;
   if (InGameGUI::Mode != 0) return;
   report();
-  auto* hand = world().find_object_of_type<GunHanddle>();
+  auto* hand = held(hand_);
   if (hand && follow_tutorial(*hand)) return;
   Gun* gun = hand ? hand->CurrentGun() : nullptr;
   if (gun && gun->is_snipper && !Gun::Zooming && !zoom_pressed_) {
@@ -83,8 +99,7 @@ engine::vec3 aim_point(const engine::GameObject& target) {
 }
 
 // Whether a ray from the eye to the target's aim point meets the target before anything else.
-bool in_sight(engine::World& w, engine::vec3 eye, engine::GameObject& target) {
-  auto* physics = w.find_system<engine::PhysicsSystem>();
+bool in_sight(engine::PhysicsSystem* physics, engine::vec3 eye, engine::GameObject& target) {
   if (!physics) return true;
   const engine::vec3 to = aim_point(target) - eye;
   auto hit = physics->raycast(eye, glm::normalize(to), glm::length(to) + 1.f, ~(1u << Gun::kIgnoredLayer));
@@ -114,7 +129,7 @@ bool has_rocket(const Gun& launcher) {
 // nearest soldier or watchtower cabin in sight, else the nearest one.
 engine::GameObject* autoplay_bot::choose_target(engine::vec3 eye) {
   std::vector<engine::GameObject*> pool;
-  auto* hand = world().find_object_of_type<GunHanddle>();
+  auto* hand = held(hand_);
   int rpg = -1;
   const Gun* launcher = hand ? rocket_launcher(*hand, &rpg) : nullptr;
   if (launcher && has_rocket(*launcher)) pool = world().find_all_with_tag(names::tag::Enemy);
@@ -133,7 +148,7 @@ engine::GameObject* autoplay_bot::choose_target(engine::vec3 eye) {
   for (engine::GameObject* s : pool) {
     const float d = glm::distance(eye, s->transform().position());
     if (d < nearest_d) nearest_d = d, nearest = s;
-    if (d < visible_d && in_sight(world(), eye, *s)) visible_d = d, visible = s;
+    if (d < visible_d && in_sight(physics(), eye, *s)) visible_d = d, visible = s;
   }
   return visible ? visible : nearest;
 }
@@ -144,7 +159,13 @@ constexpr const char* kTutorialSwitchKey = "q";
 }  // namespace
 
 int autoplay_bot::tutorial_step() {
-  return world().find_with_tag(names::tag::tutorial) ? world().prefs().get_int(names::key::tut) : 0;
+  // A finished tutorial switches itself off and never comes back within the mission.
+  if (!tutorial_looked_up_) {
+    tutorial_looked_up_ = true;
+    tutorial_ = engine::ObjectRef(world().find_with_tag(names::tag::tutorial));
+  }
+  const engine::GameObject* t = tutorial_.get();
+  return t && t->active_in_hierarchy() ? world().prefs().get_int(names::key::tut) : 0;
 }
 
 bool autoplay_bot::follow_tutorial(GunHanddle& hand) {
@@ -165,7 +186,7 @@ bool autoplay_bot::follow_tutorial(GunHanddle& hand) {
 }
 
 void autoplay_bot::choose_gun(engine::GameObject* target) {
-  auto* hand = world().find_object_of_type<GunHanddle>();
+  auto* hand = held(hand_);
   if (!hand) return;
   if (own_gun_ < 0) own_gun_ = hand->GunIndex;
   // Until the rocket step the tutorial decides the gun in hand.
@@ -204,7 +225,7 @@ int soldiers_within(const std::vector<engine::GameObject*>& soldiers, const engi
 }  // namespace
 
 bool autoplay_bot::use_items(engine::GameObject* target, bool on_target) {
-  auto* gui = world().find_object_of_type<InGameGUI>();
+  auto* gui = held(gui_);
   const double now = world().time().time;
   if (!gui || now < next_item_at_) return false;
   const char* key = nullptr;
@@ -232,7 +253,7 @@ bool autoplay_bot::use_items(engine::GameObject* target, bool on_target) {
 
 bool autoplay_bot::aim_at_nearest() {
   target_ = nullptr;
-  auto* look = world().find_object_of_type<MouseLook>();
+  auto* look = held(look_);
   if (!look) return false;
   engine::Transform& view = look->transform();
   const engine::vec3 eye = view.position();
@@ -252,13 +273,13 @@ bool autoplay_bot::aim_at_nearest() {
       is_vehicle(*best) ? std::min(aim_tolerance, glm::degrees(std::atan2(1.f, glm::distance(eye, chest))))
                         : aim_tolerance;
   // A shot into cover is wasted, and two misses in a row hurt a sniper.
-  if (!in_sight(world(), eye, *best)) return false;
+  if (!in_sight(physics(), eye, *best)) return false;
   seen_at_ = world().time().time;
   return engine::angle(view.forward(), glm::normalize(chest - eye)) < tolerance;
 }
 
 bool autoplay_bot::respawn_if_affordable() {
-  auto* gui = world().find_object_of_type<InGameGUI>();
+  auto* gui = held(gui_);
   if (!gui || !gui->can_fill_respwan_image || respawns_ >= max_respawns) return false;
   const std::string price_text = menu_ui::text_of(gui->respwan_price_text);
   int price = 0;
@@ -274,8 +295,8 @@ void autoplay_bot::report() {
   const double now = world().time().time;
   if (now < next_report_at_) return;
   next_report_at_ = now + kReportEvery;
-  auto* gui = world().find_object_of_type<InGameGUI>();
-  auto* hand = world().find_object_of_type<GunHanddle>();
+  auto* gui = held(gui_);
+  auto* hand = held(hand_);
   const Gun* gun = hand ? hand->CurrentGun() : nullptr;
   log("autoplay: t " + std::to_string(int(now)) + " health " + std::to_string(gui ? gui->player_health : -1) +
       " soldiers " + std::to_string(world().count_with_tag(names::tag::enemy_soldier)) + " vehicles " +
@@ -304,10 +325,10 @@ void run_autoplay(engine::App& app) {
 }
 
 bool autoplay_bot::mission_decided_for(double seconds) {
-  auto* manager = world().find_object_of_type<GameManager>();
+  auto* manager = held(manager_);
   if (!manager || !manager->is_game_ended()) return false;
   if (!manager->is_game_status) {
-    auto* gui = world().find_object_of_type<InGameGUI>();
+    auto* gui = held(gui_);
     if (gui && (!gui->is_game_ended || gui->can_fill_respwan_image)) return false;
   }
   const double now = world().time().unscaled_time;

@@ -4,15 +4,20 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/component_ref.h"
 #include "engine/data/type_registry.h"
 
 namespace engine {
 class App;
-}
+class PhysicsSystem;
+}  // namespace engine
 
 namespace game {
 
+class GameManager;
 class GunHanddle;
+class InGameGUI;
+class MouseLook;
 
 class autoplay_bot : public engine::Component {
  public:
@@ -29,6 +34,19 @@ class autoplay_bot : public engine::Component {
   static void describe(engine::TypeInfo<autoplay_bot>& t);
 
  private:
+  // What the bot drives, held from the first look-up; looked up again only once the held one is gone.
+  template <class T>
+  T* held(engine::ComponentRef<T>& ref);
+  engine::ComponentRef<GunHanddle> hand_;
+  engine::ComponentRef<InGameGUI> gui_;
+  engine::ComponentRef<MouseLook> look_;
+  engine::ComponentRef<GameManager> manager_;
+  engine::ObjectRef tutorial_;
+  bool tutorial_looked_up_ = false;
+  engine::PhysicsSystem* physics();
+  engine::PhysicsSystem* physics_ = nullptr;
+  bool physics_looked_up_ = false;
+
   void tap_key(const char* key);
   bool aim_at_nearest();
   engine::GameObject* choose_target(engine::vec3 eye);
