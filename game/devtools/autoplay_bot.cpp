@@ -11,8 +11,11 @@
 #include "engine/prefs/pref_store.h"
 #include "game/common/names.h"
 #include "game/common/ui_access.h"
+#include "game/devtools/autoplay_shopper.h"
 #include "game/enemies/heli_controller.h"
 #include "game/hud/in_game_gui.h"
+#include "game/menus/main_menu_1.h"
+#include "game/menus/weapon_selection.h"
 #include "game/mission/game_manager.h"
 #include "game/mission/tutorial.h"
 #include "game/player/golden_effect_controller.h"
@@ -86,6 +89,8 @@ void autoplay_bot::update() {
 
 namespace {
 constexpr engine::vec3 kChest{0, 1.2f, 0};
+// Metres short of a gun's range at which the bot takes a longer one.
+constexpr float kReachMargin = 2;
 // Real seconds the bot stays after the outcome, so the results and their coins settle before it leaves.
 constexpr double kLingerAfterOutcome = 5;
 // Game seconds between two lines of the bot's progress in the log.
@@ -132,7 +137,7 @@ engine::GameObject* autoplay_bot::choose_target(engine::vec3 eye) {
   auto* hand = held(hand_);
   int rpg = -1;
   const Gun* launcher = hand ? rocket_launcher(*hand, &rpg) : nullptr;
-  if (launcher && has_rocket(*launcher)) pool = world().find_all_with_tag(names::tag::Enemy);
+  if (launcher && owns(rpg) && has_rocket(*launcher)) pool = world().find_all_with_tag(names::tag::Enemy);
   if (pool.empty()) {
     pool = world().find_all_with_tag(names::tag::enemy_soldier);
     // Without a rocket a helicopter still falls to enough bullets; a humvee does not.
@@ -185,6 +190,17 @@ bool autoplay_bot::follow_tutorial(GunHanddle& hand) {
   return true;
 }
 
+bool autoplay_bot::owns(int gun_index) {
+  // The first mission's tutorial hands the player every gun.
+  if (gun_index == 0 || gun_index == own_gun_ || tutorial_step() != 0) return true;
+  return world().prefs().get_int(unlocked_key(gun_index + 1)) == 1;
+}
+
+engine::vec3 autoplay_bot::transform_of_view() {
+  MouseLook* look = held(look_);
+  return look ? look->transform().position() : transform().position();
+}
+
 void autoplay_bot::choose_gun(engine::GameObject* target) {
   auto* hand = held(hand_);
   if (!hand) return;
@@ -193,8 +209,19 @@ void autoplay_bot::choose_gun(engine::GameObject* target) {
   if (const int step = tutorial_step(); step >= tutorial::assult_shoot && step < tutorial::rpg_shoot) return;
   int rpg = -1;
   Gun* launcher = rocket_launcher(*hand, &rpg);
-  const bool want_rocket = launcher && target && is_vehicle(*target) && has_rocket(*launcher);
-  const int want = want_rocket ? rpg : (hand->GunIndex == rpg && own_gun_ != rpg ? own_gun_ : hand->GunIndex);
+  const bool rocket_ready = launcher && owns(rpg) && has_rocket(*launcher);
+  int want = own_gun_;
+  if (rocket_ready && target && is_vehicle(*target)) {
+    want = rpg;
+  } else if (const Gun* own = hand->gun(own_gun_); target && own && !own->is_snipper) {
+    // A target beyond the gun's reach is taken with the sniper rifle, when the player owns one.
+    const engine::vec3 eye = transform_of_view();
+    for (int i = 0; i < hand->gun_count(); ++i)
+      if (const Gun* g = hand->gun(i);
+          g && g->is_snipper && owns(i) && glm::distance(eye, aim_point(*target)) > own->range - kReachMargin)
+        want = i;
+  }
+  if (want == rpg && !rocket_ready) want = 0;
   if (want == hand->GunIndex) return;
   hand->SwitchGun(want);
   // The trigger is let go with the old gun: the new one fires once it is on the target.
@@ -320,7 +347,12 @@ void run_autoplay(engine::App& app) {
     if (bot->mission_decided_for(kLingerAfterOutcome)) app.request_quit();
     return;
   }
-  if (!w.find_object_of_type<MouseLook>()) return;
+  if (!w.find_object_of_type<MouseLook>()) {
+    // In the main menu the bot shops first and then starts the mission.
+    if (w.find_object_of_type<main_menu_1>() && !w.find_object_of_type<autoplay_shopper>())
+      w.add_component<autoplay_shopper>(w.create_object("autoplay_shopper"));
+    return;
+  }
   w.add_component<autoplay_bot>(w.create_object("autoplay_bot")).idle = app.options().autoplay_idle;
 }
 

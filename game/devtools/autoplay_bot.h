@@ -53,8 +53,12 @@ class autoplay_bot : public engine::Component {
   // Presses an item button as a player would: a medic kit when hurt, a grenade at the group in the
   // sights, an air strike on any group. Returns whether it pressed one this frame.
   bool use_items(engine::GameObject* target, bool on_target);
-  // Takes the rocket launcher for a vehicle while it has a rocket, and the player's own gun otherwise.
+  // Takes the rocket launcher for a vehicle while it has a rocket, the sniper rifle for a target beyond
+  // the own gun's reach, and the player's own gun otherwise; only guns the player owns.
   void choose_gun(engine::GameObject* target);
+  // Whether the player owns the hand's gun `gun_index` (weapon number gun_index + 1).
+  bool owns(int gun_index);
+  engine::vec3 transform_of_view();
   // The first mission's tutorial step, 0 when none runs.
   int tutorial_step();
   // At the tutorial's switching steps, takes the next gun as the step's panel asks. Returns whether

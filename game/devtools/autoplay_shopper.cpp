@@ -1,0 +1,134 @@
+#include "game/devtools/autoplay_shopper.h"
+
+#include <string>
+
+#include "engine/core/world.h"
+#include "engine/prefs/pref_store.h"
+#include "engine/ui/widgets/button.h"
+#include "game/common/menu_ui.h"
+#include "game/common/names.h"
+#include "game/menus/main_menu_1.h"
+#include "game/menus/purchase_meta.h"
+#include "game/menus/store_selection.h"
+#include "game/menus/weapon_selection.h"
+#include "game/mission/game_manager.h"
+
+namespace game {
+
+namespace {
+enum Stage { kOpenLevel, kWeapons, kItems, kPlay, kDone };
+constexpr int kSniper = 2, kLauncher = 3;
+// Frames between two presses: a shown panel runs its enable step first.
+constexpr int kPressEvery = 2;
+}  // namespace
+
+int autoplay_shopper::coins() const {
+  return world().prefs().get_int(names::key::total_coins);
+}
+
+void autoplay_shopper::press(engine::Button& b) {
+  b.pointer_down();
+  b.pointer_up(true);
+  wait_frames_ = kPressEvery;
+}
+
+engine::Button* autoplay_shopper::shown_button(std::string_view call) const {
+  for (engine::Button* b : world().find_objects_of_type<engine::Button>())
+    for (const engine::ButtonAction& a : b->on_click)
+      if (a.call == call && b->game_object().active_in_hierarchy()) return b;
+  return nullptr;
+}
+
+void autoplay_shopper::update() {
+  if (wait_frames_ > 0) {
+    --wait_frames_;
+    return;
+  }
+  auto* screen = world().find_object_of_type<weapon_selection>();
+  switch (stage_) {
+    case kOpenLevel:
+      if (auto* menu = world().find_object_of_type<main_menu_1>()) {
+        menu->level_btn_pressed(GameManager::level_no);
+        log("autoplay: shopping with " + std::to_string(coins()) + " coins");
+        stage_ = kWeapons;
+        wait_frames_ = kPressEvery;
+      }
+      return;
+    case kWeapons:
+      if (screen && !buy_weapons(*screen)) stage_ = kItems;
+      return;
+    case kItems:
+      if (screen && !buy_items(*screen)) stage_ = kPlay;
+      return;
+    case kPlay:
+      if (!screen) return;
+      screen->next_weapon_btn_click(play_weapon);
+      log("autoplay: plays with weapon " + std::to_string(play_weapon) + ", " + std::to_string(coins()) +
+          " coins left");
+      screen->next_pressed();
+      stage_ = kDone;
+      return;
+    default:
+      return;
+  }
+}
+
+bool autoplay_shopper::buy_weapons(weapon_selection& screen) {
+  engine::PrefStore& prefs = world().prefs();
+  for (int weapon : {kSniper, kLauncher}) {
+    if (prefs.get_int(unlocked_key(weapon)) == 1) continue;
+    if (screen.current_weapon != weapon) {
+      screen.next_weapon_btn_click(weapon);
+      wait_frames_ = kPressEvery;
+      return true;
+    }
+    engine::Button* buy = shown_button("buy_weapon");
+    if (!buy) return false;
+    const engine::Value& arg = buy->on_click.front().argument;
+    const std::string* price = arg.get_if<std::string>();
+    // The launcher is saved for: nothing else is bought before it.
+    if (!price || coins() < menu_ui::read_int(*price)) return false;
+    log("autoplay: buys weapon " + std::to_string(weapon) + " for " + *price);
+    press(*buy);
+    return true;
+  }
+  return false;
+}
+
+bool autoplay_shopper::buy_items(weapon_selection& screen) {
+  engine::PrefStore& prefs = world().prefs();
+  if (!world().find_object_of_type<store_selection>()) {
+    screen.open_store();
+    wait_frames_ = kPressEvery;
+    return true;
+  }
+  struct Want {
+    const char* call;
+    std::string_view key;
+    int stock;
+  };
+  const Want wants[] = {{"buy_medic_pack", names::key::medic_pack_count, medic_kits},
+                        {"buy_air_strike_pack", names::key::air_strike_count, air_strikes},
+                        {"buy_grenade_pack", names::key::grenade_count, grenades}};
+  for (const Want& w : wants) {
+    if (prefs.get_int(w.key) >= w.stock) continue;
+    engine::Button* b = shown_button(w.call);
+    const auto* pack = b ? b->game_object().get_component<purchase_meta>() : nullptr;
+    if (!pack || coins() - pack->price < reserve) continue;
+    log(std::string("autoplay: ") + w.call + " for " + std::to_string(pack->price));
+    press(*b);
+    return true;
+  }
+  if (auto* store = world().find_object_of_type<store_selection>()) store->back_pressed();
+  return false;
+}
+
+void autoplay_shopper::describe(engine::TypeInfo<autoplay_shopper>& t) {
+  t.field("reserve", &autoplay_shopper::reserve)
+      .field("medic_kits", &autoplay_shopper::medic_kits)
+      .field("air_strikes", &autoplay_shopper::air_strikes)
+      .field("grenades", &autoplay_shopper::grenades)
+      .field("play_weapon", &autoplay_shopper::play_weapon);
+}
+
+}  // namespace game

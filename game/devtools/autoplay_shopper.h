@@ -1,0 +1,45 @@
+#pragma once
+// The developer bot's visit to the main menu before a mission: it opens the level given on the command
+// line, spends the profile's coins in the weapon screen and the item store by pressing their buttons
+// (the same operations a player's taps reach), then starts the mission with its chosen gun.
+//
+// What it buys, in order, each only while the coins cover it: the sniper rifle, then the rocket
+// launcher (saved for: nothing else is bought before it); then, keeping `reserve` coins for a respawn,
+// medic kits up to `medic_kits`, air strikes up to `air_strikes` and grenades up to `grenades`.
+#include <string_view>
+
+#include "engine/core/component.h"
+#include "engine/data/type_registry.h"
+
+namespace engine {
+class Button;
+}
+
+namespace game {
+
+class weapon_selection;
+
+class autoplay_shopper : public engine::Component {
+ public:
+  int reserve = 200;
+  int medic_kits = 2;
+  int air_strikes = 2;
+  int grenades = 3;
+  int play_weapon = 1;  // the gun the mission starts with; the bot takes the others as targets ask
+
+  void update();
+  static void describe(engine::TypeInfo<autoplay_shopper>& t);
+
+ private:
+  // One purchase or menu step per frame, so every screen has shown its state before the next press.
+  bool buy_weapons(weapon_selection& screen);
+  bool buy_items(weapon_selection& screen);
+  // The shown button whose click calls `call`, or none.
+  engine::Button* shown_button(std::string_view call) const;
+  void press(engine::Button& b);
+  int coins() const;
+  int stage_ = 0;
+  int wait_frames_ = 0;
+};
+
+}  // namespace game
