@@ -112,7 +112,10 @@ TEST(WindowedDoubleCoins, TheVideoRunsItsLengthThenTheMissionCoinsArePaidAgain) 
     }
     if (seen_at < 0) seen_at = frame;
     if (frame == seen_at + 10) {
-      if (aiming_at == "double_coins_btn") coins_before = app.prefs().get_int("total_coins");
+      if (aiming_at == "double_coins_btn") {
+        coins_before = app.prefs().get_int("total_coins");
+        shoot("results.png");  // the results screen with its banner and promotion card
+      }
       push_mouse(SDL_MOUSEBUTTONDOWN, *at);
     }
     if (frame == seen_at + 12) {
@@ -139,7 +142,8 @@ TEST(WindowedDoubleCoins, TheVideoRunsItsLengthThenTheMissionCoinsArePaidAgain) 
   EXPECT_GT(video_length, 0);
   EXPECT_GE(video_to - video_from, video_length - 0.1) << "the video ran its whole length";
   EXPECT_EQ(coins_after, coins_before + coins_paid);
-  EXPECT_TRUE(fs::exists(shots / "video_finished.png"));
+  for (const char* shot : {"interstitial.png", "results.png", "video_playing.png", "video_finished.png"})
+    EXPECT_TRUE(fs::exists(shots / shot)) << shot;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The boot scene's ad overlay over the simulated networks: a full-screen test ad with its countdown and
-// a close button only once the network allows it; and where banners sit in the mission, clear of the
-// controls a player needs.
+// a close button only once the network allows it; and where banners and the promotion card sit in the
+// mission, clear of the controls a player needs.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -112,7 +112,15 @@ TEST(AdPlacement, BannersInTheMissionLeaveTheControlsFree) {
                                              "radial_zoom", "zoom_in_btn", "zoom_out_btn",   "air_strike_btn",
                                              "medic_btn",   "grenade_btn", "rocket_kit_btn", "duck_btn"};
   const std::vector<const char*> banners = {"ad_banner", "mission_banner"};
-  for (const char* name : {"ad_banner", "ingame_penel", "mission_banner_0"}) {
+  // The promotion card shows on the pause and result screens; it must leave their buttons free.
+  const std::vector<const char*> panel_items = {
+      "success_title",    "success_card",     "success_next_btn",  "success_restart_btn",
+      "success_home_btn", "double_coins_btn", "share_us_btn",      "resume_btn",
+      "restart_btn",      "home_btn",         "respwan_coins_btn", "respwan_video_btn",
+      "respwan_title",    "fail_restart_btn", "fail_store_btn",    "more_game_panal"};
+  for (const char* name :
+       {"ad_banner", "ingame_penel", "mission_banner_0", "mission_promo", "level_success_panel",
+        "share_us_btn", "pause_panel", "level_respwan_panel", "level_fail_panel", "more_game_panal"}) {
     engine::GameObject* o = find_under(b.world.find("ads"), name);
     if (!o) o = find_under(b.world.find("hud"), name);
     ASSERT_NE(o, nullptr) << name;
@@ -138,6 +146,14 @@ TEST(AdPlacement, BannersInTheMissionLeaveTheControlsFree) {
         EXPECT_FALSE(overlap(*br, *cr))
             << banner << " covers " << control << " at " << screen.x << "x" << screen.y;
       }
+    }
+    const auto card = rect_of("mission_promo");
+    ASSERT_TRUE(card);
+    for (const char* item : panel_items) {
+      const auto ir = rect_of(item);
+      ASSERT_TRUE(ir) << item;
+      EXPECT_FALSE(overlap(*card, *ir))
+          << "the promotion card covers " << item << " at " << screen.x << "x" << screen.y;
     }
   }
 }
