@@ -84,9 +84,11 @@ class RenderedRun {
       after_frame(app);
     };
     engine::App app(options_, std::move(hooks));
-    app.run();
+    const int code = app.run();
     const bool drawn = render_ && render_->ready();
     render_.reset();
+    if (code != 0)
+      return "the program stopped with exit code " + std::to_string(code) + " (its log says why)";
     if (!drawn) return "no display: run through tools/xvfb_run_test.sh";
     return {};
   }
