@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/world.h"
 #include "game/common/hierarchy.h"
@@ -10,7 +11,6 @@
 #include "game/mission/game_manager.h"
 #include "game/mission/tutorial.h"
 #include "game/player/duck_manager.h"
-#include "game/player/mouse_look.h"
 #include "game/player/speed_giver.h"
 
 namespace game {
@@ -27,7 +27,9 @@ engine::GameObject* circuit_container(engine::World& w, std::string_view tag) {
 }  // namespace
 
 void bird_flight::start_flight(std::string_view container_tag, bool announce_points) {
-  heading_ = engine::euler(0, engine::to_euler(transform().rotation()).y, 0);
+  heading_ = course_ = engine::euler(0, engine::to_euler(transform().rotation()).y, 0);
+  // The door opens on the battlefield from the first frame on.
+  if (std::optional<engine::quat> door = door_facing()) heading_ = *door;
   way_points.clear();
   engine::GameObject* container = circuit_container(world(), container_tag);
   if (!container) {
@@ -104,30 +106,32 @@ void bird_flight::steer(float dt) {
   engine::vec3 to = current_target - transform().position();
   to.y = 0;  // the craft stays level, so the view's up-and-down limits mean the same everywhere
   if (glm::length(to) > 1e-4f) {
-    const float yaw_before = engine::to_euler(heading_).y;
-    heading_ = engine::slerp(heading_, engine::look_rotation(to), damping * dt);
-    const float turn = engine::delta_angle(yaw_before, engine::to_euler(heading_).y);
-    hold_the_aim(turn);
+    const float yaw_before = engine::to_euler(course_).y;
+    course_ = engine::slerp(course_, engine::look_rotation(to), damping * dt);
+    const float turn = engine::delta_angle(yaw_before, engine::to_euler(course_).y);
     const float turn_rate = dt > 0 ? turn / dt : 0;
     // Lean into the turn: a right turn (yaw growing) lowers the right side.
     const float lean = std::clamp(-turn_rate * bank_per_turn_rate, -bank_angle, bank_angle);
     bank_ = engine::move_towards(bank_, lean, 2 * bank_angle * dt + 1e-6f);
   }
+  const std::optional<engine::quat> door = door_facing();
+  heading_ = door ? engine::slerp(heading_, *door, damping * dt) : course_;
   transform().set_rotation(heading_);
-  if (engine::GameObject* body = bank_model.get())
-    body->transform().set_local_rotation(engine::euler(0, 0, bank_));
+  // The body leans about the line of flight, whichever way its door faces.
+  if (engine::GameObject* body = bank_model.get()) {
+    const engine::quat course_in_craft = glm::inverse(heading_) * course_;
+    body->transform().set_local_rotation(course_in_craft * engine::euler(0, 0, bank_) *
+                                         glm::inverse(course_in_craft));
+  }
 }
 
-void bird_flight::hold_the_aim(float turn) {
-  if (turn == 0) return;
-  MouseLook* look = game_object().get_component_in_children<MouseLook>();
-  if (!look) return;
-  // The gunner keeps looking where he looked while the gunship turns under him: the view turns back
-  // by the gunship's turn, at once and in the aim it eases towards.
-  look->rotationX -= turn;
-  look->rotationXtemp -= turn;
-  engine::Transform& view = look->transform();
-  view.set_local_rotation(engine::angle_axis(-turn, engine::vec3_up) * view.local_rotation());
+std::optional<engine::quat> bird_flight::door_facing() {
+  engine::GameObject* env = world().find_with_tag(names::tag::env);
+  if (!env) return std::nullopt;
+  engine::vec3 to = env->transform().position() - transform().position();
+  to.y = 0;
+  if (glm::length(to) < 1e-3f) return std::nullopt;
+  return engine::look_rotation(to);
 }
 
 void bird_flight::arrive(bool announce_points) {

@@ -3,9 +3,11 @@
 // its own (bird_movement_Boat). Each waypoint's speed_giver sets the speed towards it and whether
 // arriving alarms the soldiers or loses the mission. The craft moves straight towards its waypoint,
 // at most its speed times the frame time, so it flies exactly the circuit the level was checked for;
-// its heading turns gradually towards the waypoint and its body (`bank_model`) leans into the turn
-// while the craft itself, and with it the view's up-and-down limits, stays level. The gunner's view
-// keeps its direction while the craft turns under it.
+// it keeps its open door (its forward) turned to the battlefield (the environment's centre) while it
+// flies round, so the gunner's view, which lives in the door, always looks out at the fight. Its body
+// (`bank_model`) leans into the turns of its course while the craft itself, and with it the view's
+// limits, stays level.
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -81,8 +83,10 @@ class bird_flight : public engine::Component {
   void duck_for(const speed_giver* point);
   bool ducked_for_point_ = false;
   void steer(float dt);
-  void hold_the_aim(float turn);
-  engine::quat heading_{1, 0, 0, 0};  // the facing without the lean
+  // Facing the battlefield's centre from here, level; none without an environment.
+  std::optional<engine::quat> door_facing();
+  engine::quat heading_{1, 0, 0, 0};  // the door's facing
+  engine::quat course_{1, 0, 0, 0};   // the line of flight, turning gradually towards the waypoint
   float bank_ = 0;
 };
 

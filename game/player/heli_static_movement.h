@@ -1,6 +1,6 @@
 #pragma once
 // The hovering gunship: levels whose environment asks for a static gunship keep it where it starts,
-// level and facing north.
+// level, with its open door (its forward) turned to the battlefield (the environment's centre).
 #include "engine/core/component.h"
 #include "engine/data/type_registry.h"
 
@@ -8,7 +8,7 @@ namespace game {
 
 class heli_static_movement : public engine::Component {
  public:
-  void start() { transform().set_rotation(engine::quat_identity); }
+  void start();
   static void describe(engine::TypeInfo<heli_static_movement>&) {}
 };
 

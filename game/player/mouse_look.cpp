@@ -47,6 +47,7 @@ void MouseLook::follow_targets(float turn_fraction) {
   const float ts = world().time().time_scale;
   rotationX += (rotationXtemp - rotationX) / 3 * ts;
   rotationY += (rotationYtemp - rotationY) / 3 * ts;
+  rotationX = std::clamp(rotationX, minimumX, maximumX);
   rotationY = std::clamp(rotationY, minimumY, maximumY);
   const engine::quat target = engine::euler(-rotationY, rotationX, 0);
   transform().set_local_rotation(engine::slerp(transform().local_rotation(), target, turn_fraction));
@@ -98,6 +99,7 @@ void MouseLook::late_update() {
     // the way each frame, so the view takes them as they are and settles a few frames after the finger.
     if (!idle) follow_targets(1);
   }
+  rotationXtemp = std::clamp(rotationXtemp, minimumX, maximumX);
   rotationYtemp = std::clamp(rotationYtemp, y_min_limit, y_max_limit);
 }
 
@@ -108,6 +110,8 @@ void MouseLook::describe(engine::TypeInfo<MouseLook>& t) {
       .field("sensitivityY", &M::sensitivityY)
       .field("minimumY", &M::minimumY)
       .field("maximumY", &M::maximumY)
+      .field("minimumX", &M::minimumX)
+      .field("maximumX", &M::maximumX)
       .field("rotationX", &M::rotationX)
       .field("rotationY", &M::rotationY)
       .field("rotationXtemp", &M::rotationXtemp)

@@ -19,6 +19,9 @@ class MouseLook : public engine::Component, public MouseLook_statics {
   float sensitivityX = 15, sensitivityY = 15;
   float minimumY = -60, maximumY = 60;
   float y_min_limit = -60, y_max_limit = 60;
+  // Yaw limits about the view's parent: a gunner in a door keeps his aim within its opening. Unlimited
+  // unless the rig sets them.
+  float minimumX = -1e9f, maximumX = 1e9f;
   float rotationX = 0, rotationY = 0;
   float rotationXtemp = 0, rotationYtemp = 0;
   float noiseX = 0.1f, noiseY = 0.1f;
