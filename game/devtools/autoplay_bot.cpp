@@ -137,7 +137,7 @@ engine::GameObject* autoplay_bot::choose_target(engine::vec3 eye) {
   auto* hand = held(hand_);
   int rpg = -1;
   const Gun* launcher = hand ? rocket_launcher(*hand, &rpg) : nullptr;
-  if (launcher && owns(rpg) && has_rocket(*launcher)) pool = world().find_all_with_tag(names::tag::Enemy);
+  if (launcher && has_rocket(*launcher)) pool = world().find_all_with_tag(names::tag::Enemy);
   if (pool.empty()) {
     pool = world().find_all_with_tag(names::tag::enemy_soldier);
     // Without a rocket a helicopter still falls to enough bullets; a humvee does not.
@@ -209,7 +209,9 @@ void autoplay_bot::choose_gun(engine::GameObject* target) {
   if (const int step = tutorial_step(); step >= tutorial::assult_shoot && step < tutorial::rpg_shoot) return;
   int rpg = -1;
   Gun* launcher = rocket_launcher(*hand, &rpg);
-  const bool rocket_ready = launcher && owns(rpg) && has_rocket(*launcher);
+  // The gunship's launcher and the level's rockets are every player's (the tutorial teaches it on
+  // level 1); buying it only lets a mission start with it.
+  const bool rocket_ready = launcher && has_rocket(*launcher);
   int want = own_gun_;
   if (rocket_ready && target && is_vehicle(*target)) {
     want = rpg;

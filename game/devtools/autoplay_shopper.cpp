@@ -86,7 +86,6 @@ bool autoplay_shopper::buy_weapons(weapon_selection& screen) {
     if (!buy) return false;
     const engine::Value& arg = buy->on_click.front().argument;
     const std::string* price = arg.get_if<std::string>();
-    // The launcher is saved for: nothing else is bought before it.
     if (!price || coins() < menu_ui::read_int(*price)) return false;
     log("autoplay: buys weapon " + std::to_string(weapon) + " for " + *price);
     press(*buy);

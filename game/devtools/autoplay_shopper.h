@@ -4,8 +4,9 @@
 // (the same operations a player's taps reach), then starts the mission with its chosen gun.
 //
 // What it buys, in order, each only while the coins cover it: the sniper rifle, then the rocket
-// launcher (saved for: nothing else is bought before it); then, keeping `reserve` coins for a respawn,
-// medic kits up to `medic_kits`, air strikes up to `air_strikes` and grenades up to `grenades`.
+// launcher; then, keeping `reserve` coins, medic kits up to
+// `medic_kits`, air strikes up to `air_strikes` and grenades up to `grenades`. Items come before saving
+// for a respawn: two medic kits heal more than one respawn costs.
 #include <string_view>
 
 #include "engine/core/component.h"
@@ -21,7 +22,7 @@ class weapon_selection;
 
 class autoplay_shopper : public engine::Component {
  public:
-  int reserve = 200;
+  int reserve = 0;
   int medic_kits = 2;
   int air_strikes = 2;
   int grenades = 3;
