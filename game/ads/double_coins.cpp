@@ -18,6 +18,7 @@ void double_coins::check_again_for_ad_avail() {
   const engine::Platform* p = engine::find_platform(world());
   const bool phone = !p || p->running() != engine::RunningPlatform::desktop;
   if (!phone) return;  // other platforms leave the button as the scene has it
+  if (!nimbo_ads_script) nimbo_ads_script = world().find_object_of_type<ads_calling>();
   game_object().set_active(nimbo_ads_script && nimbo_ads_script->is_reward_avail());
 }
 

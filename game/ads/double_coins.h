@@ -17,6 +17,8 @@ class double_coins : public engine::Component {
   engine::ObjectRef no_video_panel;
 
   void start();
+  // Decided as the results panel opens, so its first frame never draws a button that then goes.
+  void on_enable() { check_again_for_ad_avail(); }
   void check_again_for_ad_avail();
   void double_coins_pressed();
   static void describe(engine::TypeInfo<double_coins>& t);

@@ -16,6 +16,9 @@ void count_up_text::count_to(int value) {
   target = value;
   elapsed_ = 0;
   counting = true;
+  // The roll's first figure is on the widget at once, so the frame that shows the panel never draws
+  // whatever the widget held before.
+  write(int(std::lround(from_)));
   if (duration <= 0) update();
 }
 

@@ -44,7 +44,9 @@ void curveMove::awake() {
 }
 
 void curveMove::on_enable() {
-  if (shows_on_enable()) show_up();
+  // A panel that slides in is set as it is enabled, the first time too: opened during a frame, it is
+  // drawn at the end of that frame, before any start hook.
+  if (shows_on_enable() || take_first_showing()) show_up();
 }
 
 void curveMove::start() {
@@ -73,7 +75,7 @@ void curveMove::describe(engine::TypeInfo<curveMove>& t) {
 }
 
 void curve_move_disable::on_enable() {
-  if (shows_on_enable()) show_up();
+  if (shows_on_enable() || take_first_showing()) show_up();
 }
 
 void curve_move_disable::start() {
