@@ -72,7 +72,7 @@ bool store_selection::pay(const purchase_meta& pack) {
     menu_ui::show(nec_panel, true);
     if (engine::GameObject* nec = nec_panel.get())
       nec->send_message(names::msg::set_prev_panel, &game_object());
-    hide();
+    // The store stays open beneath the panel, whose shade keeps it from being pressed meanwhile.
     return false;
   }
   p.set_int(names::key::total_coins, coins - pack.price);

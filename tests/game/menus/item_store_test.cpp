@@ -109,7 +109,7 @@ TEST(ItemStore, TooFewCoinsChangesNothingAndTheNotEnoughPanelLeadsBack) {
     EXPECT_EQ(f.key("medic_pack_count"), 2);
     EXPECT_EQ(f.key("air_strike_count"), 1);
     EXPECT_EQ(f.key("grenade_count"), 1);
-    EXPECT_FALSE(f.store_obj->active_self());
+    EXPECT_TRUE(f.store_obj->active_self()) << "the store stays beneath the panel";
     ASSERT_TRUE(f.nec_obj->active_self());
     f.nec->ok_pressed();
     EXPECT_FALSE(f.nec_obj->active_self());
