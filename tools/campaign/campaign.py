@@ -57,8 +57,10 @@ def run_game(game, args, timeout):
 
 def fresh_profile(game, profile, timeout):
     """A first start: the boot writes the first-run defaults (coins, items), as on a new install."""
-    if os.path.exists(profile):
-        os.remove(profile)
+    # The journal files go too: a stale one beside a new file would be replayed into it.
+    for path in (profile, profile + "-wal", profile + "-shm", profile + "-journal"):
+        if os.path.exists(path):
+            os.remove(path)
     code, _ = run_game(game, ["--seconds", "2", "--profile", profile], timeout)
     if code != 0 or not os.path.exists(profile):
         sys.exit(f"campaign: the first start failed (exit {code})")
