@@ -116,6 +116,8 @@ class InGameGUI : public engine::Component, public InGameGUI_statics {
 
   void game_is_ended(bool status);
   void calculate_scores();
+  // Shows or hides what the player plays with: the weapon controls, and when hiding also the start card.
+  void show_play_controls(bool on);
   void make_game_end_mode();
   void player_respwan();
   // The price is the text of a widget: the one passed, else `respwan_price_text` (a button's data

@@ -6,6 +6,7 @@
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
 #include "engine/prefs/pref_store.h"
+#include "engine/ui/widgets/canvas.h"
 #include "game/common/component_calls.h"
 #include "game/common/names.h"
 #include "game/common/ui_access.h"
@@ -14,6 +15,7 @@
 #include "game/menus/app_requests.h"
 #include "game/menus/game_manager1.h"
 #include "game/mission/game_manager.h"
+#include "game/mission/game_starter.h"
 #include "game/profile/game_data.h"
 
 namespace game {
@@ -36,9 +38,25 @@ void InGameGUI::game_is_ended(bool status) {
   set_shown(adv_obj, true);
 }
 
+void InGameGUI::show_play_controls(bool on) {
+  // The gunner's own controls (fire, zoom, reload, the clip, the scope) sit on the player's canvases.
+  if (engine::GameObject* p = world().find_with_tag(names::tag::Player))
+    for (engine::GameObject* c : p->transform().children())
+      if (c->get_component<engine::Canvas>()) c->set_active(on);
+  if (on) return;
+  // The start card and its tip belong to the mission's start; a result never shows them again.
+  engine::GameObject* starter_obj = game_starter.get();
+  if (auto* starter = starter_obj ? starter_obj->get_component<game::game_starter>() : nullptr) {
+    set_shown(starter->tips_panel, false);
+    set_shown(starter->start_panel, false);
+  }
+}
+
 void InGameGUI::calculate_scores() {
   Show_Banner();
   set_shown(hud_canvas, false);
+  // Nothing of play stays under a result panel, where it would read as pressable.
+  show_play_controls(false);
   soldier_killed = GameManager::soldier_killed;
   infantry_units_killed = GameManager::humvee_destroyed;
   heli_destroyed = GameManager::heli_destroyed;
@@ -143,6 +161,7 @@ void InGameGUI::respwan_things() {
 
 void InGameGUI::player_respwan() {
   set_shown(hud_canvas, true);
+  show_play_controls(true);
   game_data::is_game_end = false;
   Mode = 0;
   is_game_ended = false;

@@ -2,6 +2,7 @@
 // it, nothing changes on the next one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,18 +23,61 @@ struct Shown {
   bool operator==(const Shown&) const = default;
 };
 
-TEST(ResultsPanel, TheWinPanelsFirstFrameShowsWhatItsSecondShows) {
-  sky_test::WorldFixture f{game::register_game_types};
+// Level `level` of the mission scene, past its start panel; its HUD controller.
+game::InGameGUI* start_mission(sky_test::WorldFixture& f, int level) {
   f.install_systems();
-  game::GameManager::level_no = 14;
+  game::GameManager::level_no = level;
   f.scenes.load_now("assult_scene");
   f.step(3);
   engine::GameObject* start = f.world.find("start_btn");
-  ASSERT_NE(start, nullptr);
+  if (!start) return nullptr;
   start->get_component<engine::Button>()->pointer_down();
   start->get_component<engine::Button>()->pointer_up(true);
   f.step();
-  auto* gui = f.world.find_object_of_type<game::InGameGUI>();
+  return f.world.find_object_of_type<game::InGameGUI>();
+}
+
+// Names of the pressable controls on screen outside the result panels (the promotion card offered
+// beside a result is not a control of play).
+std::vector<std::string> play_buttons_shown(const engine::World& w, const game::InGameGUI& gui) {
+  std::vector<std::string> out;
+  const engine::ObjectRef results[] = {gui.level_success_panel, gui.level_fail_panel,
+                                       gui.level_respwan_panel};
+  for (const auto* b : w.find_objects_of_type<engine::Button>()) {
+    const engine::GameObject& o = b->game_object();
+    if (!o.active_in_hierarchy() || o.name().starts_with("mission_promo")) continue;
+    bool in_result = false;
+    for (const engine::ObjectRef& r : results)
+      if (const engine::GameObject* p = r.get()) in_result |= o.transform().is_child_of(p->transform());
+    if (!in_result) out.push_back(o.name());
+  }
+  return out;
+}
+
+TEST(ResultsPanel, NoPlayControlStaysUnderAResultAndARevivalBringsThemBack) {
+  for (const bool won : {true, false}) {
+    SCOPED_TRACE(won ? "won" : "lost");
+    sky_test::WorldFixture f{game::register_game_types};
+    game::InGameGUI* gui = start_mission(f, 11);
+    ASSERT_NE(gui, nullptr);
+    const std::vector<std::string> playing = play_buttons_shown(f.world, *gui);
+    ASSERT_FALSE(playing.empty());
+    gui->game_is_ended(won);
+    f.step();
+    EXPECT_EQ(play_buttons_shown(f.world, *gui), std::vector<std::string>{});
+    if (!won) {
+      gui->player_respwan();
+      f.step();
+      for (const char* control : {"fire_btn", "zoom_btn", "reload_btn"})
+        EXPECT_NE(std::find(playing.begin(), playing.end(), control), playing.end()) << control;
+      EXPECT_EQ(play_buttons_shown(f.world, *gui), playing) << "a revived player plays on with every control";
+    }
+  }
+}
+
+TEST(ResultsPanel, TheWinPanelsFirstFrameShowsWhatItsSecondShows) {
+  sky_test::WorldFixture f{game::register_game_types};
+  game::InGameGUI* gui = start_mission(f, 14);
   ASSERT_NE(gui, nullptr);
   engine::GameObject* panel = gui->level_success_panel.get();
   ASSERT_NE(panel, nullptr);
