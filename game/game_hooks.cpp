@@ -41,7 +41,7 @@ engine::GameHooks make_game_hooks() {
   hooks.check_data = [](const engine::Registry& registry, const std::filesystem::path& data_dir) {
     std::vector<std::string> problems = check_game_names(registry, data_dir);
     for (std::string& p : words::check_tables(data_dir)) problems.push_back(std::move(p));
-    for (std::string& p : check_ads_endpoints(data_dir)) problems.push_back(std::move(p));
+    for (std::string& p : check_ads_config(data_dir)) problems.push_back(std::move(p));
     return problems;
   };
   return hooks;

@@ -1,5 +1,7 @@
 #include "game/ads/ad_networks.h"
 
+#include <utility>
+
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
@@ -9,29 +11,14 @@ namespace game {
 struct ad_networks::Network {
   engine::Random random;
   engine::SimulatedAdNetwork sdk;
-  Network(const char* name, const ad_network_settings& s, uint64_t seed)
-      : random(seed),
-        sdk(engine::SimulatedNetworkSettings{.name = name,
-                                             .fill = fill_override >= 0 ? fill_override : s.fill,
-                                             .load_seconds = s.load_seconds,
-                                             .close_after_seconds = s.close_after_seconds,
-                                             .video_seconds = s.video_seconds},
-            [this] { return random.value(); }) {}
+  Network(engine::SimulatedNetworkSettings s, uint64_t seed)
+      : random(seed), sdk(std::move(s), [this] { return random.value(); }) {
+    if (fill_override >= 0) sdk.set_fill(fill_override);
+  }
 };
 
-void ad_network_settings::describe(engine::StructInfo<ad_network_settings>& t) {
-  t.field("fill", &ad_network_settings::fill)
-      .field("load_seconds", &ad_network_settings::load_seconds)
-      .field("close_after_seconds", &ad_network_settings::close_after_seconds)
-      .field("video_seconds", &ad_network_settings::video_seconds);
-}
-
 ad_networks::ad_networks() = default;
-ad_networks::ad_networks(const ad_networks& other)
-    : engine::Component(other),
-      network_a(other.network_a),
-      network_b(other.network_b),
-      network_c(other.network_c) {}
+ad_networks::ad_networks(const ad_networks& other) : engine::Component(other), simulation(other.simulation) {}
 ad_networks::~ad_networks() = default;
 
 void ad_networks::awake() {
@@ -41,9 +28,12 @@ void ad_networks::awake() {
 void ad_networks::build() {
   if (a_) return;
   const auto seed = static_cast<uint64_t>(world().random().range(0, 1 << 30));
-  a_ = std::make_unique<Network>("network A", network_a, seed * 3 + 1);
-  b_ = std::make_unique<Network>("network B", network_b, seed * 3 + 2);
-  c_ = std::make_unique<Network>("network C", network_c, seed * 3 + 3);
+  ad_simulation settings = simulation ? *simulation : simulation_of(world());
+  const ad_simulation defaults = default_ad_simulation();
+  for (size_t n = 0; n < settings.size(); ++n) settings[n].name = defaults[n].name;
+  a_ = std::make_unique<Network>(settings[0], seed * 3 + 1);
+  b_ = std::make_unique<Network>(settings[1], seed * 3 + 2);
+  c_ = std::make_unique<Network>(settings[2], seed * 3 + 3);
 }
 
 engine::SimulatedAdNetwork& ad_networks::simulator(char network) {
@@ -89,10 +79,7 @@ void ad_networks::close_shown_ad() {
 }
 
 void ad_networks::describe(engine::TypeInfo<ad_networks>& t) {
-  t.field("network_a", &ad_networks::network_a)
-      .field("network_b", &ad_networks::network_b)
-      .field("network_c", &ad_networks::network_c)
-      .operation("close_shown_ad", &ad_networks::close_shown_ad);
+  t.operation("close_shown_ad", &ad_networks::close_shown_ad);
 }
 
 ad_networks& networks_of(engine::Component& wrapper) {

@@ -1,28 +1,24 @@
 #pragma once
 // The three ad networks' SDKs as the ad object holds them. This build plugs in the local simulators;
-// each has its fill rate, load time, close delay and video length as scene settings, and `--ads-fill`
-// overrides every fill rate. The simulators draw from their own random streams, seeded once from the
-// world's, so an ad load never shifts the mission's random sequence.
+// each takes its fill rate, load time, close delay and video length from config/ads.json, and
+// `--ads-fill` overrides every fill rate. The simulators draw from their own random streams, seeded once from
+// the world's, so an ad load never shifts the mission's random sequence.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/ads/simulated_ad_network.h"
 #include "engine/core/component.h"
 #include "engine/data/type_registry.h"
+#include "game/ads/ads_config.h"
 
 namespace game {
 
-struct ad_network_settings {
-  float fill = 0.9f;
-  float load_seconds = 1.5f;
-  float close_after_seconds = 3;
-  float video_seconds = 15;
-  static void describe(engine::StructInfo<ad_network_settings>& t);
-};
-
 class ad_networks : public engine::Component {
  public:
-  ad_network_settings network_a, network_b, network_c;
+  // When set before the networks are built, used instead of the config file's settings (the names
+  // stay "network A", "B" and "C").
+  std::optional<ad_simulation> simulation;
   // Set from --ads-fill; negative: each network's own fill.
   static inline float fill_override = -1;
   // When nobody is there to press close (headless runs, runs the bot plays), an ad closes itself as
@@ -31,7 +27,7 @@ class ad_networks : public engine::Component {
   static inline bool self_closing = true;
 
   ad_networks();
-  // A copy takes the settings; it builds networks of its own.
+  // A copy takes `simulation`; it builds networks of its own.
   ad_networks(const ad_networks& other);
   ~ad_networks() override;
   void awake();

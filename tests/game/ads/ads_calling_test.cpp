@@ -46,10 +46,11 @@ struct AdWorld : sky_test::WorldFixture {
     ads->set_tag("ads_obj");
     ads->set_active(false);
     networks = &world.add_component<game::ad_networks>(*ads);
-    for (auto [s, fill] : {std::pair{&networks->network_a, fill_a},
-                           {&networks->network_b, fill_b},
-                           {&networks->network_c, fill_c}})
-      *s = {.fill = fill, .load_seconds = 0.5f, .close_after_seconds = 1, .video_seconds = 2};
+    auto quick = [](float fill) {
+      return engine::SimulatedNetworkSettings{
+          .fill = fill, .load_seconds = 0.5f, .close_after_seconds = 1, .video_seconds = 2};
+    };
+    networks->simulation = game::ad_simulation{quick(fill_a), quick(fill_b), quick(fill_c)};
     world.add_component<game::FB_Ads_Calling>(*ads);
     world.add_component<game::Fb_Reward_video>(*ads);
     world.add_component<game::NimboAdsExample>(*ads);

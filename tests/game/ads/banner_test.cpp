@@ -61,8 +61,8 @@ struct Scene {
     ads.set_tag(game::names::tag::ads_obj);
     ads.set_active(false);  // the networks take their settings before they are built
     auto& networks = ads.add_component<game::ad_networks>();
-    for (auto* n : {&networks.network_a, &networks.network_b, &networks.network_c})
-      *n = {.fill = 1, .load_seconds = 0.5f};
+    networks.simulation.emplace();
+    for (engine::SimulatedNetworkSettings& n : *networks.simulation) n = {.fill = 1, .load_seconds = 0.5f};
     ads.add_component<game::Fb_Banner>();
     ads.add_component<game::NimboAdsExample>();
     ads.add_component<game::NimboBanner>();
