@@ -118,14 +118,19 @@ TEST(AdPlacement, BannersInTheMissionLeaveTheControlsFree) {
       "success_home_btn", "double_coins_btn", "share_us_btn",      "resume_btn",
       "restart_btn",      "home_btn",         "respwan_coins_btn", "respwan_video_btn",
       "respwan_title",    "fail_restart_btn", "fail_store_btn",    "more_game_panal"};
-  for (const char* name :
-       {"ad_banner", "ingame_penel", "mission_banner_0", "mission_promo", "level_success_panel",
-        "share_us_btn", "pause_panel", "level_respwan_panel", "level_fail_panel", "more_game_panal"}) {
-    engine::GameObject* o = find_under(b.world.find("ads"), name);
-    if (!o) o = find_under(b.world.find("hud"), name);
-    ASSERT_NE(o, nullptr) << name;
-    o->set_active(true);
-  }
+  auto show_all = [&] {
+    for (const char* name :
+         {"ad_banner", "ingame_penel", "mission_banner_0", "mission_promo", "level_success_panel",
+          "share_us_btn", "pause_panel", "level_respwan_panel", "level_fail_panel", "more_game_panal"}) {
+      engine::GameObject* o = find_under(b.world.find("ads"), name);
+      if (!o) o = find_under(b.world.find("hud"), name);
+      ASSERT_NE(o, nullptr) << name;
+      o->set_active(true);
+    }
+  };
+  show_all();
+  b.step(60);  // the result card slides in and shows its buttons at the end of its slide
+  show_all();  // the mission may have put a banner away meanwhile
   auto* ui = b.world.find_system<engine::UiSystem>();
   for (glm::ivec2 screen : {glm::ivec2(1280, 720), glm::ivec2(2340, 1080)}) {
     ui->set_screen_size(screen);
