@@ -1,6 +1,7 @@
 #include "game/player/mouse_look.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
@@ -49,7 +50,15 @@ void MouseLook::follow_targets(float turn_fraction) {
   rotationY += (rotationYtemp - rotationY) / 3 * ts;
   rotationX = std::clamp(rotationX, minimumX, maximumX);
   rotationY = std::clamp(rotationY, minimumY, maximumY);
-  const engine::quat target = engine::euler(-rotationY, rotationX, 0);
+  float yaw = rotationX;
+  if (maximumX - minimumX < 360) {
+    // The blend turns the short way round; across limits wider than a half circle that can be through
+    // the forbidden side, so a long turn is taken a quarter circle at a time the way the limits allow.
+    const engine::vec3 f = transform().local_rotation() * engine::vec3_forward;
+    const float yaw_now = glm::degrees(std::atan2(f.x, f.z));
+    yaw = yaw_now + std::clamp(rotationX - yaw_now, -90.f, 90.f);
+  }
+  const engine::quat target = engine::euler(-rotationY, yaw, 0);
   transform().set_local_rotation(engine::slerp(transform().local_rotation(), target, turn_fraction));
 }
 
