@@ -7,6 +7,7 @@
 #include "engine/ui/widgets/button.h"
 #include "game/common/menu_ui.h"
 #include "game/common/names.h"
+#include "game/menus/inventory.h"
 #include "game/menus/main_menu_1.h"
 #include "game/menus/purchase_meta.h"
 #include "game/menus/store_selection.h"
@@ -16,7 +17,9 @@
 namespace game {
 
 namespace {
-enum Stage { kOpenLevel, kWeapons, kItems, kPlay, kDone };
+enum Stage { kOpenLevel, kWeapons, kUpgrades, kItems, kPlay, kDone };
+constexpr int kStatsTab = 1;
+constexpr std::string_view kUpgradeOrder[] = {"damage", "clipsize", "zoom"};
 constexpr int kSniper = 2, kLauncher = 3;
 // Frames between two presses: a shown panel runs its enable step first.
 constexpr int kPressEvery = 2;
@@ -32,10 +35,12 @@ void autoplay_shopper::press(engine::Button& b) {
   wait_frames_ = kPressEvery;
 }
 
-engine::Button* autoplay_shopper::shown_button(std::string_view call) const {
+engine::Button* autoplay_shopper::shown_button(std::string_view call, std::optional<int> arg) const {
   for (engine::Button* b : world().find_objects_of_type<engine::Button>())
-    for (const engine::ButtonAction& a : b->on_click)
-      if (a.call == call && b->game_object().active_in_hierarchy()) return b;
+    for (const engine::ButtonAction& a : b->on_click) {
+      const auto* n = a.argument.get_if<int32_t>();
+      if (a.call == call && (!arg || (n && *n == *arg)) && b->game_object().active_in_hierarchy()) return b;
+    }
   return nullptr;
 }
 
@@ -55,7 +60,10 @@ void autoplay_shopper::update() {
       }
       return;
     case kWeapons:
-      if (screen && !buy_weapons(*screen)) stage_ = kItems;
+      if (screen && !buy_weapons(*screen)) stage_ = kUpgrades;
+      return;
+    case kUpgrades:
+      if (screen && !buy_upgrades(*screen)) stage_ = kItems;
       return;
     case kItems:
       if (screen && !buy_items(*screen)) stage_ = kPlay;
@@ -94,6 +102,47 @@ bool autoplay_shopper::buy_weapons(weapon_selection& screen) {
   return false;
 }
 
+bool autoplay_shopper::buy_upgrades(weapon_selection& screen) {
+  if (!menu_ui::shown(screen.upgrade_panel)) {
+    if (stats_tab_open_) return false;  // back from the upgrade screen
+    if (screen.current_weapon != play_weapon) {
+      screen.next_weapon_btn_click(play_weapon);
+      wait_frames_ = kPressEvery;
+      return true;
+    }
+    engine::Button* open = shown_button("upgrade_weapon", play_weapon);
+    if (!open) return false;  // a gun without upgrades, or not owned
+    press(*open);
+    return true;
+  }
+  if (!stats_tab_open_) {
+    engine::Button* tab = shown_button("ChangeInventory", kStatsTab);
+    if (!tab) return false;
+    press(*tab);
+    stats_tab_open_ = true;
+    return true;
+  }
+  for (std::string_view stat : kUpgradeOrder)
+    for (engine::Button* b : world().find_objects_of_type<engine::Button>()) {
+      if (!b->game_object().active_in_hierarchy()) continue;
+      for (const engine::ButtonAction& a : b->on_click) {
+        engine::GameObject* row = a.call == "upgrade_pressed" ? a.target.get() : nullptr;
+        const auto* stat_row = row ? row->get_component<inventory>() : nullptr;
+        if (!stat_row || stat_row->weapon_number != play_weapon || stat_row->inventory_name != stat) continue;
+        const std::string price = menu_ui::text_of(stat_row->upgrade_price_text);
+        if (coins() - menu_ui::read_int(price) < respawn_reserve) continue;
+        log("autoplay: upgrades " + std::string(stat) + " of weapon " + std::to_string(play_weapon) +
+            " for " + price);
+        press(*b);
+        return true;
+      }
+    }
+  engine::Button* back = shown_button("back_of_upgrade");
+  if (!back) return false;
+  press(*back);
+  return true;
+}
+
 bool autoplay_shopper::buy_items(weapon_selection& screen) {
   engine::PrefStore& prefs = world().prefs();
   if (!world().find_object_of_type<store_selection>()) {
@@ -124,6 +173,7 @@ bool autoplay_shopper::buy_items(weapon_selection& screen) {
 
 void autoplay_shopper::describe(engine::TypeInfo<autoplay_shopper>& t) {
   t.field("reserve", &autoplay_shopper::reserve)
+      .field("respawn_reserve", &autoplay_shopper::respawn_reserve)
       .field("medic_kits", &autoplay_shopper::medic_kits)
       .field("air_strikes", &autoplay_shopper::air_strikes)
       .field("grenades", &autoplay_shopper::grenades)

@@ -4,9 +4,11 @@
 // (the same operations a player's taps reach), then starts the mission with its chosen gun.
 //
 // What it buys, in order, each only while the coins cover it: the sniper rifle, then the rocket
-// launcher; then, keeping `reserve` coins, medic kits up to
+// launcher; then, keeping `respawn_reserve` coins, the upgrades of the gun it plays (damage, then clip
+// size, then zoom) on the upgrade screen's stats tab; then, keeping `reserve` coins, medic kits up to
 // `medic_kits`, air strikes up to `air_strikes` and grenades up to `grenades`. Items come before saving
 // for a respawn: two medic kits heal more than one respawn costs.
+#include <optional>
 #include <string_view>
 
 #include "engine/core/component.h"
@@ -23,6 +25,7 @@ class weapon_selection;
 class autoplay_shopper : public engine::Component {
  public:
   int reserve = 0;
+  int respawn_reserve = 200;  // one respawn's price, kept when buying upgrades
   int medic_kits = 2;
   int air_strikes = 2;
   int grenades = 3;
@@ -34,13 +37,15 @@ class autoplay_shopper : public engine::Component {
  private:
   // One purchase or menu step per frame, so every screen has shown its state before the next press.
   bool buy_weapons(weapon_selection& screen);
+  bool buy_upgrades(weapon_selection& screen);
   bool buy_items(weapon_selection& screen);
-  // The shown button whose click calls `call`, or none.
-  engine::Button* shown_button(std::string_view call) const;
+  // The shown button whose click calls `call` (with the int argument `arg` when given), or none.
+  engine::Button* shown_button(std::string_view call, std::optional<int> arg = std::nullopt) const;
   void press(engine::Button& b);
   int coins() const;
   int stage_ = 0;
   int wait_frames_ = 0;
+  bool stats_tab_open_ = false;
 };
 
 }  // namespace game
