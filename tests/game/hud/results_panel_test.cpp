@@ -8,6 +8,8 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/widgets/button.h"
+#include "engine/ui/widgets/graphics.h"
+#include "engine/ui/widgets/ui_system.h"
 #include "game/common/hierarchy.h"
 #include "game/common/ui_access.h"
 #include "game/hud/in_game_gui.h"
@@ -96,6 +98,43 @@ TEST(ResultsPanel, TheWinPanelsFirstFrameShowsWhatItsSecondShows) {
   EXPECT_EQ(first.active, shown().active) << "a part of the panel appeared or went after its first frame";
   for (const std::string& t : first.texts)
     EXPECT_EQ(t.find("=25"), std::string::npos) << t << ": the kills roll up from 0, they do not flash first";
+}
+
+TEST(HudLayout, BannersClearTheKillsBoxResultOffersAreCentredAndTheRocketKitShowsAPrice) {
+  sky_test::WorldFixture f{game::register_game_types};
+  game::InGameGUI* gui = start_mission(f, 1);
+  ASSERT_NE(gui, nullptr);
+  engine::World& w = f.world;
+  // The panels that can be up at once over play and on the result screen, all shown.
+  engine::GameObject* hud = &gui->game_object();
+  game::each_in_tree(*hud, [&](engine::GameObject& o) {
+    for (const char* name : {"tutorial_panel", "share_us_btn", "level_success_panel"})
+      if (o.name() == name) o.set_active(true);
+  });
+  auto* ui = w.find_system<engine::UiSystem>();
+  ui->set_screen_size({1280, 720});
+  ui->relayout();
+  auto rect = [&](const char* name) {
+    engine::GameObject* o = w.find(name);
+    const engine::UiNode* n = o ? ui->layout().find(o) : nullptr;
+    EXPECT_NE(n, nullptr) << name;
+    return n ? std::pair{n->min, n->max} : std::pair{engine::vec2(0), engine::vec2(0)};
+  };
+  const auto kills = rect("kills_panel"), banner = rect("tutorial_panel");
+  EXPECT_LE(banner.second.y, kills.first.y) << "the banner starts below the kills box";
+  // Without a video to offer (no ad object here) the double-coins button is gone, and sharing is centred.
+  EXPECT_EQ(w.find("double_coins_btn"), nullptr);
+  const auto share = rect("share_us_btn");
+  EXPECT_NEAR((share.first.x + share.second.x) / 2, 640, 1) << "the share offer is centred";
+  // The rocket kit's caption names it; its price stands apart, as a number by a coin.
+  engine::GameObject* kit = w.find("rocket_kit_btn");
+  ASSERT_NE(kit, nullptr);
+  std::vector<std::string> texts;
+  game::each_in_tree(*kit, [&](engine::GameObject& o) {
+    if (o.get_component<engine::Text>()) texts.push_back(game::text_of(o));
+  });
+  EXPECT_EQ(texts, (std::vector<std::string>{"ROCKETS", "750"}));
+  EXPECT_NE(w.find("rocket_kit_coin"), nullptr);
 }
 
 }  // namespace
