@@ -15,7 +15,7 @@
 
 namespace engine {
 
-class Button : public Component {
+class Button final : public Component {
  public:
   bool interactable = true;
   vec4 normal_color{1, 1, 1, 1};

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-class Canvas : public Component {
+class Canvas final : public Component {
  public:
   vec2 reference_resolution{1280, 720};
   int sort_order = 0;  // higher draws later and takes touches first
@@ -22,7 +22,7 @@ class Canvas : public Component {
   static void describe(TypeInfo<Canvas>& t);
 };
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
  public:
   vec2 anchor_min{0.5f, 0.5f};  // fractions of the parent's rectangle
   vec2 anchor_max{0.5f, 0.5f};

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-class Text : public Component {
+class Text final : public Component {
  public:
   std::string text;
   int font_size = 14;  // canvas units
@@ -33,7 +33,7 @@ class Text : public Component {
   mutable std::string shaped_source_, shaped_;
 };
 
-class Image : public Component {
+class Image final : public Component {
  public:
   vec4 color{1, 1, 1, 1};
   std::string sprite;  // asset path; empty draws the colour
@@ -50,7 +50,7 @@ class Image : public Component {
   static void describe(TypeInfo<Image>& t);
 };
 
-class RawImage : public Component {
+class RawImage final : public Component {
  public:
   std::string texture;  // asset path
   vec4 color{1, 1, 1, 1};

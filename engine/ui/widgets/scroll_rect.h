@@ -14,7 +14,7 @@ namespace engine {
 
 class RectTransform;
 
-class ScrollRect : public Component {
+class ScrollRect final : public Component {
  public:
   ObjectRef content;
   ObjectRef viewport;  // empty: this object's own rectangle

@@ -12,7 +12,7 @@
 
 namespace engine {
 
-class Slider : public Component {
+class Slider final : public Component {
  public:
   float value = 0;
   float min_value = 0;

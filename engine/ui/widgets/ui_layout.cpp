@@ -1,35 +1,39 @@
 #include "engine/ui/widgets/ui_layout.h"
 
+#include <algorithm>
+#include <bit>
+
 #include "engine/ui/widgets/canvas.h"
 #include "engine/ui/widgets/slider.h"
 
 namespace engine {
 
 namespace {
-void set_anchors(const ObjectRef& ref, vec2 lo, vec2 hi) {
-  GameObject* o = ref.get();
-  RectTransform* r = o ? o->get_component<RectTransform>() : nullptr;
+void set_anchors(RectTransform* r, vec2 lo, vec2 hi) {
   if (!r) return;
   r->anchor_min = lo;
   r->anchor_max = hi;
 }
+}  // namespace
 
 // The fill spans from the slider's start to the value; the handle sits on the value.
-void place_slider_parts(const Slider& s) {
+void UiLayout::place_slider_parts(const Slider& s) const {
   const float n = s.normalized_value();
   const float at = s.reversed() ? 1 - n : n;
   const int a = s.axis();
   vec2 fill_lo(0), fill_hi(1), handle_lo(0), handle_hi(1);
   (s.reversed() ? fill_lo : fill_hi)[a] = at;
   handle_lo[a] = handle_hi[a] = at;
-  set_anchors(s.fill_rect, fill_lo, fill_hi);
-  set_anchors(s.handle_rect, handle_lo, handle_hi);
+  auto rect = [&](const ObjectRef& ref) {
+    GameObject* o = ref.get();
+    return o ? types_.get<RectTransform>(*o) : nullptr;
+  };
+  set_anchors(rect(s.fill_rect), fill_lo, fill_hi);
+  set_anchors(rect(s.handle_rect), handle_lo, handle_hi);
 }
-}  // namespace
 
-UiNode place_rect(GameObject& obj, vec2 pmin, vec2 pmax, vec2 punits) {
+UiNode place_rect(GameObject& obj, const RectTransform* rt, vec2 pmin, vec2 pmax, vec2 punits) {
   UiNode n{&obj, pmin, pmax, punits, punits};
-  const RectTransform* rt = obj.get_component<RectTransform>();
   if (!rt) return n;
   const vec2 span = pmax - pmin;
   const vec2 a0 = pmin + rt->anchor_min * span;
@@ -46,31 +50,48 @@ UiNode place_rect(GameObject& obj, vec2 pmin, vec2 pmax, vec2 punits) {
 
 void UiLayout::build(const std::vector<Canvas*>& canvases, vec2 screen) {
   nodes_.clear();
-  index_.clear();
+  std::fill(slots_.begin(), slots_.end(), 0u);
   for (Canvas* c : canvases) {
     GameObject& root = c->game_object();
-    Transform* parent = root.transform().parent();
-    if (parent && parent->game_object().get_component_in_parent<Canvas>()) continue;  // nested
+    bool nested = false;
+    for (Transform* p = root.transform().parent(); p && !nested; p = p->parent())
+      nested = types_.get<Canvas>(p->game_object()) != nullptr;
+    if (nested) continue;
     const float s = c->scale_for(screen);
-    const size_t at = nodes_.size();
-    index_[&root] = at;
-    nodes_.push_back({&root, vec2(0), screen, vec2(s), vec2(s)});
+    add({&root, vec2(0), screen, vec2(s), vec2(s)});
     for (GameObject* child : root.transform().children()) walk(*child, vec2(0), screen, vec2(s));
   }
 }
 
 void UiLayout::walk(GameObject& obj, vec2 pmin, vec2 pmax, vec2 punits) {
   if (!obj.active_in_hierarchy()) return;
-  if (const Slider* s = obj.get_component<Slider>(); s && s->enabled()) place_slider_parts(*s);
-  const UiNode n = place_rect(obj, pmin, pmax, punits);
-  index_[&obj] = nodes_.size();
-  nodes_.push_back(n);
+  if (const Slider* s = types_.get<Slider>(obj); s && s->enabled()) place_slider_parts(*s);
+  const UiNode n = place_rect(obj, types_.get<RectTransform>(obj), pmin, pmax, punits);
+  add(n);
   for (GameObject* child : obj.transform().children()) walk(*child, n.min, n.max, n.units);
 }
 
+size_t UiLayout::slot_of(const GameObject* obj) const {
+  const size_t mask = slots_.size() - 1;
+  const uint64_t h = uint64_t(reinterpret_cast<uintptr_t>(obj)) * 0x9E3779B97F4A7C15ull;
+  size_t i = size_t(h >> 32) & mask;
+  while (slots_[i] != 0 && nodes_[slots_[i] - 1].object != obj) i = (i + 1) & mask;
+  return i;
+}
+
+void UiLayout::add(const UiNode& n) {
+  nodes_.push_back(n);
+  if (nodes_.size() * 2 > slots_.size()) {  // at most half full keeps the probes short
+    slots_.assign(std::bit_ceil(nodes_.size() * 4), 0u);
+    for (size_t k = 0; k + 1 < nodes_.size(); ++k) slots_[slot_of(nodes_[k].object)] = uint32_t(k + 1);
+  }
+  slots_[slot_of(n.object)] = uint32_t(nodes_.size());
+}
+
 const UiNode* UiLayout::find(const GameObject* obj) const {
-  auto it = index_.find(obj);
-  return it == index_.end() ? nullptr : &nodes_[it->second];
+  if (slots_.empty()) return nullptr;
+  const uint32_t at = slots_[slot_of(obj)];
+  return at == 0 ? nullptr : &nodes_[at - 1];
 }
 
 }  // namespace engine

@@ -2,15 +2,14 @@
 // Lays out UI trees: every active object under a root canvas gets a screen rectangle. Nodes come out in
 // draw order (canvases by sort order, then each tree parents first, siblings in order), so the last node
 // under a point is the top-most one.
-#include <unordered_map>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
+#include "engine/ui/widgets/ui_types.h"
 
 namespace engine {
-
-class Canvas;
 
 struct UiNode {
   GameObject* object = nullptr;
@@ -22,6 +21,7 @@ struct UiNode {
 
 class UiLayout {
  public:
+  explicit UiLayout(const UiTypes& types) : types_(types) {}
   // `canvases` in draw order; canvases nested in another canvas are laid out as part of it.
   void build(const std::vector<Canvas*>& canvases, vec2 screen);
   const std::vector<UiNode>& nodes() const { return nodes_; }
@@ -29,12 +29,19 @@ class UiLayout {
 
  private:
   void walk(GameObject& obj, vec2 pmin, vec2 pmax, vec2 punits);
+  void add(const UiNode& n);
+  size_t slot_of(const GameObject* obj) const;
+  void place_slider_parts(const Slider& s) const;
+
+  const UiTypes& types_;
   std::vector<UiNode> nodes_;
-  std::unordered_map<const GameObject*, size_t> index_;
+  // Open-addressed index from object to node: node index + 1, 0 for a free slot. Rebuilt with every
+  // layout, which runs twice a frame, so it must not allocate per node.
+  std::vector<uint32_t> slots_;
 };
 
 // The rectangle of one object inside its parent's rectangle (both screen pixels, y up), with `units`
-// screen pixels per canvas unit. Objects without a RectTransform fill their parent.
-UiNode place_rect(GameObject& obj, vec2 pmin, vec2 pmax, vec2 punits);
+// screen pixels per canvas unit. Objects without a RectTransform (`rt` null) fill their parent.
+UiNode place_rect(GameObject& obj, const RectTransform* rt, vec2 pmin, vec2 pmax, vec2 punits);
 
 }  // namespace engine

@@ -12,36 +12,6 @@
 namespace engine {
 
 namespace {
-template <class T>
-T* enabled_on(const GameObject& o) {
-  T* c = o.get_component<T>();
-  return c && c->enabled() ? c : nullptr;
-}
-
-bool is_raycast_target(const GameObject& o) {
-  for (const auto& c : o.components()) {
-    if (c->is_destroyed() || !c->enabled()) continue;
-    if (auto* i = dynamic_cast<const Image*>(c.get()); i && i->raycast_target) return true;
-    if (auto* r = dynamic_cast<const RawImage*>(c.get()); r && r->raycast_target) return true;
-    if (auto* t = dynamic_cast<const Text*>(c.get()); t && t->raycast_target) return true;
-  }
-  return false;
-}
-
-// The nearest object, from `o` up, with an enabled A or B.
-template <class A, class B>
-GameObject* nearest_with(GameObject* o) {
-  for (; o; o = o->transform().parent() ? &o->transform().parent()->game_object() : nullptr)
-    if (enabled_on<A>(*o) || enabled_on<B>(*o)) return o;
-  return nullptr;
-}
-GameObject* press_handler(GameObject* o) {
-  return nearest_with<Button, Slider>(o);
-}
-GameObject* drag_handler(GameObject* o) {
-  return nearest_with<Slider, ScrollRect>(o);
-}
-
 int column(TextAnchor a) {
   return int(a) % 3;
 }
@@ -64,7 +34,32 @@ UiFill to_fill(FillMethod m) {
 }
 }  // namespace
 
-UiSystem::UiSystem(World& world, glm::ivec2 screen) : screen_(glm::max(screen, glm::ivec2(1))) {
+bool UiSystem::is_raycast_target(const GameObject& o) const {
+  for (const auto& c : o.components()) {
+    if (c->is_destroyed() || !c->enabled()) continue;
+    if (types_.is<Image>(*c) && static_cast<const Image&>(*c).raycast_target) return true;
+    if (types_.is<RawImage>(*c) && static_cast<const RawImage&>(*c).raycast_target) return true;
+    if (types_.is<Text>(*c) && static_cast<const Text&>(*c).raycast_target) return true;
+  }
+  return false;
+}
+
+// The nearest object, from `o` up, with an enabled A or B.
+template <class A, class B>
+GameObject* UiSystem::nearest_with(GameObject* o) const {
+  for (; o; o = o->transform().parent() ? &o->transform().parent()->game_object() : nullptr)
+    if (types_.enabled<A>(*o) || types_.enabled<B>(*o)) return o;
+  return nullptr;
+}
+GameObject* UiSystem::press_handler(GameObject* o) const {
+  return nearest_with<Button, Slider>(o);
+}
+GameObject* UiSystem::drag_handler(GameObject* o) const {
+  return nearest_with<Slider, ScrollRect>(o);
+}
+
+UiSystem::UiSystem(World& world, glm::ivec2 screen)
+    : screen_(glm::max(screen, glm::ivec2(1))), types_(world.registry()), layout_(types_) {
   // Canvases that woke before this system existed.
   for (Canvas* c : world.find_objects_of_type<Canvas>())
     if (c->enabled()) canvas_enabled(*c);
@@ -87,7 +82,7 @@ std::vector<Canvas*> UiSystem::sorted_canvases() const {
   std::vector<Canvas*> out;
   for (const ObjectRef& r : canvases_) {
     GameObject* o = r.get();
-    Canvas* c = o && o->active_in_hierarchy() ? enabled_on<Canvas>(*o) : nullptr;
+    Canvas* c = o && o->active_in_hierarchy() ? types_.enabled<Canvas>(*o) : nullptr;
     if (c) out.push_back(c);
   }
   std::stable_sort(out.begin(), out.end(),
@@ -99,13 +94,13 @@ void UiSystem::relayout() {
   std::erase_if(canvases_, [](const ObjectRef& r) { return !r.alive(); });
   layout_.build(sorted_canvases(), vec2(screen_));
   for (const UiNode& n : layout_.nodes()) {
-    ScrollRect* s = enabled_on<ScrollRect>(*n.object);
+    ScrollRect* s = types_.enabled<ScrollRect>(*n.object);
     if (!s) continue;
     ScrollRect::Bounds b;
     const UiNode* content = layout_.find(s->content.get());
     const UiNode* view = s->viewport ? layout_.find(s->viewport.get()) : &n;
     if (content && view) {
-      const RectTransform* rt = content->object->get_component<RectTransform>();
+      const RectTransform* rt = types_.get<RectTransform>(*content->object);
       b = {content->min, content->max,          view->min,
            view->max,    content->parent_units, rt ? rt->pivot : vec2(0.5f),
            true};
@@ -165,9 +160,9 @@ void UiSystem::begin_pointer(World& world, const Touch& t) {
   p.press = press;
   p.drag = drag;
   if (press) {
-    if (Button* b = enabled_on<Button>(*press)) {
+    if (Button* b = types_.enabled<Button>(*press)) {
       b->pointer_down();
-    } else if (Slider* s = enabled_on<Slider>(*press); s && s->interactable) {
+    } else if (Slider* s = types_.enabled<Slider>(*press); s && s->interactable) {
       p.drag = press;
       p.dragging = true;
       s->set_dragging(true);
@@ -180,17 +175,17 @@ void UiSystem::begin_pointer(World& world, const Touch& t) {
 void UiSystem::move_pointer(Pointer& p, const Touch& t, float dt) {
   GameObject* drag = p.drag.get();
   if (!drag) return;
-  if (Slider* s = enabled_on<Slider>(*drag)) {
+  if (Slider* s = types_.enabled<Slider>(*drag)) {
     if (p.dragging && s->interactable) drive_slider(*drag, t.position);
     return;
   }
-  ScrollRect* sr = enabled_on<ScrollRect>(*drag);
+  ScrollRect* sr = types_.enabled<ScrollRect>(*drag);
   if (!sr) return;
   if (!p.dragging) {
     if (glm::length(t.position - p.down_at) < drag_threshold_px) return;
     p.dragging = true;
     if (GameObject* press = p.press.get())  // the drag takes the touch from the button under it
-      if (Button* b = enabled_on<Button>(*press)) b->pointer_cancel();
+      if (Button* b = types_.enabled<Button>(*press)) b->pointer_cancel();
     p.press.reset();
     sr->begin_drag(p.down_at);
   }
@@ -199,19 +194,19 @@ void UiSystem::move_pointer(Pointer& p, const Touch& t, float dt) {
 
 void UiSystem::end_pointer(Pointer& p, const Touch& t) {
   if (GameObject* press = p.press.get()) {
-    if (Button* b = enabled_on<Button>(*press)) {
+    if (Button* b = types_.enabled<Button>(*press)) {
       const bool over = t.phase == TouchPhase::ended && press_handler(hit_test(t.position)) == press;
       b->pointer_up(over);
     }
   }
   if (GameObject* drag = p.drag.get(); drag && p.dragging) {
-    if (Slider* s = enabled_on<Slider>(*drag)) s->set_dragging(false);
-    if (ScrollRect* sr = enabled_on<ScrollRect>(*drag)) sr->end_drag();
+    if (Slider* s = types_.enabled<Slider>(*drag)) s->set_dragging(false);
+    if (ScrollRect* sr = types_.enabled<ScrollRect>(*drag)) sr->end_drag();
   }
 }
 
 void UiSystem::drive_slider(GameObject& obj, vec2 pixel) {
-  Slider& s = *obj.get_component<Slider>();
+  Slider& s = *types_.get<Slider>(obj);
   // The value runs along the area the handle (or fill) moves in: its parent's rectangle.
   const UiNode* area = layout_.find(&obj);
   for (const ObjectRef& part : {s.handle_rect, s.fill_rect}) {
@@ -232,10 +227,10 @@ void UiSystem::update_keys(World& world) {
   const Input& in = world.input();
   keyed_.clear();
   for (const UiNode& n : layout_.nodes())
-    if (Button* b = enabled_on<Button>(*n.object); b && !b->key.empty()) keyed_.push_back(n.object);
+    if (Button* b = types_.enabled<Button>(*n.object); b && !b->key.empty()) keyed_.push_back(n.object);
   for (const ObjectRef& r : keyed_)  // by handle: an action may destroy or hide another button
     if (GameObject* o = r.get(); o && o->active_in_hierarchy())
-      if (Button* b = enabled_on<Button>(*o)) {
+      if (Button* b = types_.enabled<Button>(*o)) {
         // Both edges inside one frame (a tap shorter than a frame, or a quick re-press): replay the
         // first one so the button sees the tap.
         const bool held = in.key(b->key);
@@ -246,7 +241,7 @@ void UiSystem::update_keys(World& world) {
 
 void UiSystem::update_scroll_areas(float dt) {
   for (const UiNode& n : layout_.nodes())
-    if (ScrollRect* s = enabled_on<ScrollRect>(*n.object)) s->step(dt);
+    if (ScrollRect* s = types_.enabled<ScrollRect>(*n.object)) s->step(dt);
 }
 
 void UiSystem::after_late_update(World& /*world*/) {
@@ -262,7 +257,7 @@ void UiSystem::build_draw_list() {
 
 void UiSystem::emit(const UiNode& n) {
   const GameObject& o = *n.object;
-  const Button* button = enabled_on<Button>(o);
+  const Button* button = types_.enabled<Button>(o);
   const vec4 tint = button ? button->current_tint() : vec4(1);
   const vec2 size = n.max - n.min;
   UiQuad box;
@@ -270,20 +265,23 @@ void UiSystem::emit(const UiNode& n) {
   box.size = size;
   for (const auto& c : o.components()) {
     if (c->is_destroyed() || !c->enabled()) continue;
-    if (auto* img = dynamic_cast<const Image*>(c.get())) {
+    if (types_.is<Image>(*c)) {
+      const auto* img = static_cast<const Image*>(c.get());
       UiQuad q = box;
       q.colour = img->color * tint;
       if (!img->sprite.empty()) q.texture = provider_->image(img->sprite).id;
       q.fill = {to_fill(img->fill_method), img->fill_origin, img->fill_clockwise, clamp01(img->fill_amount)};
       if (q.fill.method == UiFill::none) q.fill.amount = 1;
       quads_.push_back(q);
-    } else if (auto* raw = dynamic_cast<const RawImage*>(c.get())) {
+    } else if (types_.is<RawImage>(*c)) {
+      const auto* raw = static_cast<const RawImage*>(c.get());
       UiQuad q = box;
       q.colour = raw->color * tint;
       if (!raw->texture.empty()) q.texture = provider_->image(raw->texture).id;
       q.uv_rect = raw->uv_rect;
       quads_.push_back(q);
-    } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
+    } else if (types_.is<Text>(*c)) {
+      const auto* text = static_cast<const Text*>(c.get());
       if (text->text.empty()) continue;
       TextStyle style;
       style.size_px = std::max(1, int(std::lround(float(text->font_size) * n.units.y)));

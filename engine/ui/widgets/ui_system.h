@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/widgets/ui_draw.h"
 #include "engine/ui/widgets/ui_layout.h"
+#include "engine/ui/widgets/ui_types.h"
 
 namespace engine {
 
@@ -51,6 +52,11 @@ class UiSystem final : public WorldSystem, public UiDrawSource {
     vec2 down_at{0};  // pixels
     bool dragging = false;
   };
+  bool is_raycast_target(const GameObject& o) const;
+  template <class A, class B>
+  GameObject* nearest_with(GameObject* o) const;
+  GameObject* press_handler(GameObject* o) const;
+  GameObject* drag_handler(GameObject* o) const;
   std::vector<Canvas*> sorted_canvases() const;
   void route_touches(World& world);
   void begin_pointer(World& world, const Touch& t);
@@ -63,6 +69,7 @@ class UiSystem final : public WorldSystem, public UiDrawSource {
   void emit(const UiNode& n);
 
   glm::ivec2 screen_;
+  UiTypes types_;
   NullUiTextureProvider null_provider_;
   UiTextureProvider* provider_ = &null_provider_;
   std::vector<ObjectRef> canvases_;  // enable order
