@@ -12,6 +12,7 @@
 #include <ctime>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <optional>
 #include <set>
 #include <system_error>
@@ -41,6 +42,7 @@ enum class Kind : int { integer = 1, real = 2, text = 3 };
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
 constexpr const char* kSelect = "SELECT type, value FROM prefs WHERE key = ?1";
+constexpr const char* kDataVersion = "PRAGMA data_version";
 constexpr const char* kUpsert =
     "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
@@ -176,10 +178,25 @@ std::filesystem::path move_aside(const std::filesystem::path& path, std::string&
 
 }  // namespace
 
+// A row as read from the file (or written through this connection): enough to answer any getter.
+struct CachedRow {
+  bool found = false;
+  int type = 0;    // the `type` column
+  int column = 0;  // SQLite's type of the `value` column
+  sqlite3_int64 integer = 0;
+  std::string text;
+};
+
 struct SqlitePrefStore::Connection {
   DbHandle db;  // first, so it closes after the statements are finalized
   Statement select;
   Statement upsert;
+  Statement data_version;
+  // Rows read or written since another connection last committed to the file. The game reads some keys
+  // every frame; SQLite's data version (which only other connections' commits change) tells when the
+  // file may hold something else.
+  std::map<std::string, CachedRow, std::less<>> rows;
+  sqlite3_int64 rows_version = -1;
   bool created_table = false;                 // the file held no prefs table
   std::set<std::string, std::less<>> warned;  // keys whose unreadable value was logged
 };
@@ -257,7 +274,8 @@ Attempt try_open(const std::filesystem::path& path) {
     return fail(a, classify(rc), error(rc));
   const bool has_table = !table.empty();
   if (has_table && (prepare(db, kSelect, a.connection->select) != SQLITE_OK ||
-                    prepare(db, kUpsert, a.connection->upsert) != SQLITE_OK))
+                    prepare(db, kUpsert, a.connection->upsert) != SQLITE_OK ||
+                    prepare(db, kDataVersion, a.connection->data_version) != SQLITE_OK))
     return fail(a, Failure::unusable, "its prefs table has another layout: " + error(SQLITE_ERROR));
 
   // WAL with synchronous=FULL: each write is one transaction that fsyncs the WAL before it returns,
@@ -273,7 +291,8 @@ Attempt try_open(const std::filesystem::path& path) {
     a.connection->created_table = true;
     if ((rc = query_text(db, kCreateTable, nullptr)) != SQLITE_OK ||
         (rc = prepare(db, kSelect, a.connection->select)) != SQLITE_OK ||
-        (rc = prepare(db, kUpsert, a.connection->upsert)) != SQLITE_OK)
+        (rc = prepare(db, kUpsert, a.connection->upsert)) != SQLITE_OK ||
+        (rc = prepare(db, kDataVersion, a.connection->data_version)) != SQLITE_OK)
       return fail(a, classify(rc), error(rc));
   }
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -335,39 +354,61 @@ SqlitePrefStore::~SqlitePrefStore() = default;
 
 namespace {
 
-// Steps the select statement for `key`; true when a row came back. A failed read logs one line.
-bool find_row(const SqlitePrefStore::Connection& c, std::string_view key, const Log& log) {
+// Forgets the cached rows when another connection has committed since they were read.
+void check_data_version(SqlitePrefStore::Connection& c) {
+  sqlite3_stmt* s = c.data_version.get();
+  InUse use(s);
+  const sqlite3_int64 v = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
+  if (v == c.rows_version && v != -1) return;
+  c.rows.clear();
+  c.rows_version = v;
+}
+
+// The row for `key`, from the cache or the file; null when it could not be read (not cached then).
+const CachedRow* row_for(SqlitePrefStore::Connection& c, std::string_view key, const Log& log) {
+  check_data_version(c);
+  if (auto it = c.rows.find(key); it != c.rows.end()) return &it->second;
   sqlite3_stmt* s = c.select.get();
+  InUse use(s);
   bind_text(s, 1, key);
   const int rc = sqlite3_step(s);
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
     log.error("profile store: cannot read \"" + std::string(key) + "\": " + sqlite3_errmsg(c.db.get()));
-  return rc == SQLITE_ROW;
+    return nullptr;
+  }
+  CachedRow row;
+  if (rc == SQLITE_ROW) {
+    row.found = true;
+    row.type = sqlite3_column_int(s, 0);
+    row.column = sqlite3_column_type(s, 1);
+    if (row.column == SQLITE_INTEGER) row.integer = sqlite3_column_int64(s, 1);
+    if (row.column == SQLITE_TEXT)
+      row.text.assign(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)),
+                      static_cast<size_t>(sqlite3_column_bytes(s, 1)));
+  }
+  return &c.rows.insert_or_assign(std::string(key), std::move(row)).first->second;
 }
 
 // Reads a row's value as `kind`; nullopt when the key is missing or holds another type.
 template <typename T>
 std::optional<T> read(SqlitePrefStore::Connection& c, std::string_view key, Kind kind, const Log& log) {
-  sqlite3_stmt* s = c.select.get();
-  InUse use(s);
-  if (!find_row(c, key, log)) return std::nullopt;
+  const CachedRow* row = row_for(c, key, log);
+  if (!row || !row->found) return std::nullopt;
   auto bad = [&]() -> std::optional<T> {
     // Once per key: the game may read it every frame. The stored value is left as it is.
     if (c.warned.emplace(key).second)
       log.warning("profile store: \"" + std::string(key) + "\" holds a malformed value; using the default");
     return std::nullopt;
   };
-  const int stored = sqlite3_column_int(s, 0);
+  const int stored = row->type;
   if (stored < static_cast<int>(Kind::integer) || stored > static_cast<int>(Kind::text)) return bad();
   if (stored != static_cast<int>(kind)) return std::nullopt;  // another type: the default, by contract
-  const int column = sqlite3_column_type(s, 1);
   if constexpr (std::is_same_v<T, std::string>) {
-    if (column != SQLITE_TEXT) return bad();
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-    return std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, 1)));
+    if (row->column != SQLITE_TEXT) return bad();
+    return row->text;
   } else {
-    if (column != SQLITE_INTEGER) return bad();
-    const sqlite3_int64 v = sqlite3_column_int64(s, 1);
+    if (row->column != SQLITE_INTEGER) return bad();
+    const sqlite3_int64 v = row->integer;
     if constexpr (std::is_same_v<T, float>) {
       if (v < 0 || v > std::numeric_limits<uint32_t>::max()) return bad();
       return std::bit_cast<float>(static_cast<uint32_t>(v));
@@ -378,16 +419,31 @@ std::optional<T> read(SqlitePrefStore::Connection& c, std::string_view key, Kind
   }
 }
 
+// Saves at once (its own committed transaction) and keeps the cache in step: the written row on
+// success, nothing for the key on failure.
 template <typename Bind>
-void write(const SqlitePrefStore::Connection& c, std::string_view key, Kind kind, const Log& log,
+void write(SqlitePrefStore::Connection& c, std::string_view key, Kind kind, const Log& log, CachedRow row,
            Bind bind_value) {
   sqlite3_stmt* s = c.upsert.get();
   InUse use(s);
   bind_text(s, 1, key);
   sqlite3_bind_int(s, 2, static_cast<int>(kind));
   bind_value(s);
-  if (sqlite3_step(s) != SQLITE_DONE)
+  if (sqlite3_step(s) != SQLITE_DONE) {
     log.error("profile store: cannot save \"" + std::string(key) + "\": " + sqlite3_errmsg(c.db.get()));
+    if (auto it = c.rows.find(key); it != c.rows.end()) c.rows.erase(it);
+    return;
+  }
+  row.found = true;
+  row.type = static_cast<int>(kind);
+  c.rows.insert_or_assign(std::string(key), std::move(row));
+}
+
+CachedRow integer_row(sqlite3_int64 v) {
+  CachedRow row;
+  row.column = SQLITE_INTEGER;
+  row.integer = v;
+  return row;
 }
 
 }  // namespace
@@ -397,7 +453,8 @@ int32_t SqlitePrefStore::get_int(std::string_view key, int32_t def) {
 }
 
 void SqlitePrefStore::set_int(std::string_view key, int32_t value) {
-  write(*connection_, key, Kind::integer, log_, [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
+  write(*connection_, key, Kind::integer, log_, integer_row(value),
+        [&](sqlite3_stmt* s) { sqlite3_bind_int(s, 3, value); });
 }
 
 float SqlitePrefStore::get_float(std::string_view key, float def) {
@@ -405,8 +462,9 @@ float SqlitePrefStore::get_float(std::string_view key, float def) {
 }
 
 void SqlitePrefStore::set_float(std::string_view key, float value) {
-  write(*connection_, key, Kind::real, log_,
-        [&](sqlite3_stmt* s) { sqlite3_bind_int64(s, 3, std::bit_cast<uint32_t>(value)); });
+  const uint32_t bits = std::bit_cast<uint32_t>(value);
+  write(*connection_, key, Kind::real, log_, integer_row(bits),
+        [&](sqlite3_stmt* s) { sqlite3_bind_int64(s, 3, bits); });
 }
 
 std::string SqlitePrefStore::get_string(std::string_view key, std::string_view def) {
@@ -415,12 +473,16 @@ std::string SqlitePrefStore::get_string(std::string_view key, std::string_view d
 }
 
 void SqlitePrefStore::set_string(std::string_view key, std::string_view value) {
-  write(*connection_, key, Kind::text, log_, [&](sqlite3_stmt* s) { bind_text(s, 3, value); });
+  CachedRow row;
+  row.column = SQLITE_TEXT;
+  row.text = value;
+  write(*connection_, key, Kind::text, log_, std::move(row),
+        [&](sqlite3_stmt* s) { bind_text(s, 3, value); });
 }
 
 bool SqlitePrefStore::has_key(std::string_view key) {
-  InUse use(connection_->select.get());
-  return find_row(*connection_, key, log_);
+  const CachedRow* row = row_for(*connection_, key, log_);
+  return row && row->found;
 }
 
 std::string SqlitePrefStore::journal_mode() {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <bit>
 #include <functional>
 #include <memory>
 #include <random>
@@ -72,6 +73,43 @@ TEST_F(SqlitePrefStoreTest, ProfileSurvivesReopening) {
   EXPECT_EQ(s->get_string("Sound", "none"), "none");
   EXPECT_TRUE(capture.lines().empty());
   EXPECT_TRUE(files_starting(dir.path(), "profile.sqlite.corrupt").empty());
+}
+
+// Reads are answered from memory once a key has been read, so every way the file can change under a
+// read value is checked: the store's own write, another store's write on the same file (another copy
+// of the game), and another program's SQL. Each row changes the key after it was read, as missing and
+// as set.
+TEST_F(SqlitePrefStoreTest, ReadValuesFollowEveryWriteToTheFile) {
+  auto a = SqlitePrefStore::open(path, log);
+  auto b = SqlitePrefStore::open(path, log);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  using Change = std::function<void(const std::string& key, int round)>;
+  const std::vector<std::pair<const char*, Change>> changes = {
+      {"own write", [&](const std::string& k, int r) { a->set_float(k, 0.25f * float(r)); }},
+      {"other store", [&](const std::string& k, int r) { b->set_float(k, 0.25f * float(r)); }},
+      {"other program",
+       [&](const std::string& k, int r) {
+         const std::string sql = "INSERT OR REPLACE INTO prefs(key, type, value) VALUES('" + k + "', 2, " +
+                                 std::to_string(std::bit_cast<uint32_t>(0.25f * float(r))) + ")";
+         exec_sql(path, sql.c_str());
+       }},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    const std::string key = std::string("music_value ") + name;
+    EXPECT_EQ(a->get_float(key, 9.f), 9.f);
+    EXPECT_FALSE(a->has_key(key));
+    for (int round = 1; round <= 3; ++round) {
+      change(key, round);
+      EXPECT_EQ(a->get_float(key, 9.f), 0.25f * float(round)) << "round " << round;
+      EXPECT_TRUE(a->has_key(key));
+    }
+    b->set_string(key, "loud");  // another type replaces the read float
+    EXPECT_EQ(a->get_float(key, 9.f), 9.f);
+    EXPECT_EQ(a->get_string(key), "loud");
+  }
+  EXPECT_TRUE(capture.lines().empty()) << capture.lines().front();
 }
 
 TEST_F(SqlitePrefStoreTest, OpensDurableOnNewAndExistingFiles) {
