@@ -114,6 +114,7 @@ int App::run() {
   world_->set_data_loader(loader_.get());
   scenes_ = std::make_unique<SceneManager>(*world_, *loader_);
   world_->set_scene_manager(scenes_.get());
+  scenes_->set_synchronous_loads(options_.headless);
   SystemOptions sys;
   sys.headless = options_.headless;
   sys.platform = options_.platform;

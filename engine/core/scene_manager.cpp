@@ -41,10 +41,14 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::load_async(const std::string& name
   auto op = std::make_shared<AsyncSceneLoad>(name);
   AsyncSceneLoad* raw = op.get();
   const DataLoader* loader = &loader_;
-  op->worker_ = std::thread([raw, loader, name] {
+  auto parse = [raw, loader, name] {
     raw->result_ = loader->parse_scene(name, &raw->progress_);
     raw->parsed_.store(true);
-  });
+  };
+  if (synchronous_loads_)
+    parse();
+  else
+    op->worker_ = std::thread(parse);
   async_.push_back(op);
   return op;
 }
@@ -68,7 +72,7 @@ void SceneManager::end_of_frame() {
       ++i;
       continue;
     }
-    op.worker_.join();
+    if (op.worker_.joinable()) op.worker_.join();
     if (!op.result_.ok()) {
       for (const auto& p : op.result_.errors) world_.log().error(p);
       op.failed_ = true;

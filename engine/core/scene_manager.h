@@ -51,6 +51,9 @@ class SceneManager {
   void load(const std::string& name);
   void reload() { load(active_); }
   std::shared_ptr<AsyncSceneLoad> load_async(const std::string& name);
+  // Parses "asynchronous" loads on the calling thread instead, so how many frames a load takes does
+  // not depend on the machine: a fixed-step run with a seed then repeats exactly.
+  void set_synchronous_loads(bool on) { synchronous_loads_ = on; }
 
   const std::string& active_scene() const { return active_; }
   // Loads a template as a dormant prototype (World::template_root calls this); null and one log line
@@ -68,6 +71,7 @@ class SceneManager {
   std::string active_;
   std::string pending_;
   std::vector<std::shared_ptr<AsyncSceneLoad>> async_;
+  bool synchronous_loads_ = false;
 };
 
 }  // namespace engine

@@ -110,6 +110,22 @@ TEST_F(Scenes, AsyncLoadHoldsAtNinetyPercentUntilActivationAllowed) {
   EXPECT_EQ(f.scenes.active_scene(), "second");
 }
 
+// A fixed-step run must repeat: with synchronous loads the load is parsed when asked for, so the
+// frame it activates in does not depend on how fast the machine parses.
+TEST_F(Scenes, SynchronousLoadIsParsedWhenAskedAndActivatesAtTheFrameEnd) {
+  f.scenes.load_now("first");
+  f.scenes.set_synchronous_loads(true);
+  auto op = f.scenes.load_async("second");
+  EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+  op->allow_scene_activation = false;
+  f.step(3);
+  EXPECT_EQ(f.scenes.active_scene(), "first");
+  op->allow_scene_activation = true;
+  f.step();
+  EXPECT_TRUE(op->is_done());
+  EXPECT_EQ(f.scenes.active_scene(), "second");
+}
+
 TEST_F(Scenes, AsyncLoadOfMissingSceneFailsAndStays) {
   f.scenes.load_now("first");
   auto op = f.scenes.load_async("nowhere");
