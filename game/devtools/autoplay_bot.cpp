@@ -93,6 +93,9 @@ constexpr engine::vec3 kChest{0, 1.2f, 0};
 constexpr float kReachMargin = 2;
 // Real seconds the bot stays after the outcome, so the results and their coins settle before it leaves.
 constexpr double kLingerAfterOutcome = 5;
+// Frames the view trails its wanted angles by, and the most lead taken.
+constexpr float kLeadFrames = 4.f;
+constexpr float kMaxLead = 8.f;
 // Game seconds between two lines of the bot's progress in the log.
 constexpr double kReportEvery = 5;
 
@@ -108,6 +111,39 @@ bool in_sight(engine::PhysicsSystem* physics, engine::vec3 eye, engine::GameObje
   if (!physics) return true;
   const engine::vec3 to = aim_point(target) - eye;
   auto hit = physics->raycast(eye, glm::normalize(to), glm::length(to) + 1.f, ~(1u << Gun::kIgnoredLayer));
+  engine::GameObject* obj = hit ? hit->object.get() : nullptr;
+  return obj && obj->transform().is_child_of(target.transform());
+}
+
+// The view's yaw and pitch (degrees, yaw taken the short way round from the view's own) that put
+// `point` in the crosshair.
+engine::vec2 view_angles(const MouseLook& look, engine::vec3 eye, engine::vec3 point) {
+  engine::vec3 d = glm::normalize(point - eye);
+  if (const engine::Transform* parent = look.transform().parent()) d = parent->inverse_transform_direction(d);
+  float yaw = glm::degrees(std::atan2(d.x, d.z));
+  while (yaw - look.rotationX > 180) yaw -= 360;
+  while (yaw - look.rotationX < -180) yaw += 360;
+  return {yaw, glm::degrees(std::asin(std::clamp(d.y, -1.f, 1.f)))};
+}
+
+// Whether the view can turn to `point` at all: the doorway limits its yaw and pitch.
+bool within_view_limits(const MouseLook& look, engine::vec3 eye, engine::vec3 point) {
+  engine::vec2 a = view_angles(look, eye, point);
+  // The limits may lie a turn away from the short way round.
+  for (float turn : {0.f, 360.f, -360.f})
+    if (a.x + turn >= look.minimumX && a.x + turn <= look.maximumX && a.y >= look.y_min_limit &&
+        a.y <= look.y_max_limit)
+      return true;
+  return false;
+}
+
+// Whether the crosshair's ray meets the target first: the view trails a turning gunship by a few
+// degrees, so the crosshair can sit on a body while the angle to its chest is still off.
+bool on_crosshair(engine::PhysicsSystem* physics, const engine::Transform& view, engine::GameObject& target) {
+  if (!physics) return false;
+  const engine::vec3 eye = view.position();
+  const float reach = glm::distance(eye, aim_point(target)) + 2.f;
+  auto hit = physics->raycast(eye, view.forward(), reach, ~(1u << Gun::kIgnoredLayer));
   engine::GameObject* obj = hit ? hit->object.get() : nullptr;
   return obj && obj->transform().is_child_of(target.transform());
 }
@@ -147,10 +183,13 @@ engine::GameObject* autoplay_bot::choose_target(engine::vec3 eye) {
       if (const auto* tower = cabin->get_component<heli_controller>(); tower && !tower->is_destroyed)
         pool.push_back(cabin);
   }
+  // A target the doorway keeps out of the view is left until the circuit brings it round.
+  const MouseLook* look = held(look_);
   engine::GameObject* nearest = nullptr;
   engine::GameObject* visible = nullptr;
   float nearest_d = 1e30f, visible_d = 1e30f;
   for (engine::GameObject* s : pool) {
+    if (look && !within_view_limits(*look, eye, aim_point(*s))) continue;
     const float d = glm::distance(eye, s->transform().position());
     if (d < nearest_d) nearest_d = d, nearest = s;
     if (d < visible_d && in_sight(physics(), eye, *s)) visible_d = d, visible = s;
@@ -290,13 +329,13 @@ bool autoplay_bot::aim_at_nearest() {
   target_ = best;
   if (!best) return false;
   const engine::vec3 chest = aim_point(*best);
-  engine::vec3 d = glm::normalize(chest - eye);
-  if (engine::Transform* parent = view.parent()) d = parent->inverse_transform_direction(d);
-  float yaw = glm::degrees(std::atan2(d.x, d.z));
-  while (yaw - look->rotationX > 180) yaw -= 360;
-  while (yaw - look->rotationX < -180) yaw += 360;
-  look->rotationXtemp = yaw;
-  look->rotationYtemp = glm::degrees(std::asin(std::clamp(d.y, -1.f, 1.f)));
+  const engine::vec2 angles = view_angles(*look, eye, chest);
+  const engine::vec2 drift = lead_for_ == best ? angles - last_angles_ : engine::vec2(0);
+  lead_for_ = best;
+  last_angles_ = angles;
+  const engine::vec2 lead = glm::clamp(drift * kLeadFrames, engine::vec2(-kMaxLead), engine::vec2(kMaxLead));
+  look->rotationXtemp = angles.x + lead.x;
+  look->rotationYtemp = angles.y + lead.y;
   // A rocket is not wasted: at a vehicle it waits until the view is within a metre of the aim point.
   const float tolerance =
       is_vehicle(*best) ? std::min(aim_tolerance, glm::degrees(std::atan2(1.f, glm::distance(eye, chest))))
@@ -304,7 +343,8 @@ bool autoplay_bot::aim_at_nearest() {
   // A shot into cover is wasted, and two misses in a row hurt a sniper.
   if (!in_sight(physics(), eye, *best)) return false;
   seen_at_ = world().time().time;
-  return engine::angle(view.forward(), glm::normalize(chest - eye)) < tolerance;
+  return engine::angle(view.forward(), glm::normalize(chest - eye)) < tolerance ||
+         (!is_vehicle(*best) && on_crosshair(physics(), view, *best));
 }
 
 bool autoplay_bot::respawn_if_affordable() {

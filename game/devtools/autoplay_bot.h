@@ -75,6 +75,10 @@ class autoplay_bot : public engine::Component {
   double next_item_at_ = 0;
   double seen_at_ = 0;                    // game time an enemy was last in sight
   engine::GameObject* target_ = nullptr;  // the soldier aimed at this frame
+  // The target's wanted view angles (yaw, pitch) last frame: the view trails a turning gunship by a few
+  // frames, so the bot aims ahead by the angles' own drift.
+  engine::vec2 last_angles_{0};
+  engine::GameObject* lead_for_ = nullptr;
   bool start_pressed_ = false;
   bool zoom_pressed_ = false;
   bool firing_ = false;
