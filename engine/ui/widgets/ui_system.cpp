@@ -124,6 +124,7 @@ void UiSystem::input(World& world) {
 }
 
 void UiSystem::route_touches(World& world) {
+  if (world.input().raw_touches().empty() && seen_fingers_.empty() && pointers_.empty()) return;
   const float dt = world.time().unscaled_delta_time;
   std::unordered_set<int> present;
   // Copied: actions may run game code that feeds input.
