@@ -93,8 +93,9 @@ constexpr engine::vec3 kChest{0, 1.2f, 0};
 constexpr float kReachMargin = 2;
 // Real seconds the bot stays after the outcome, so the results and their coins settle before it leaves.
 constexpr double kLingerAfterOutcome = 5;
-// Frames the view trails its wanted angles by, and the most lead taken.
-constexpr float kLeadFrames = 4.f;
+// Frames the view trails its wanted angles by (the look blends a third of the way, then turns 9/s of
+// the rest), and the most lead taken.
+constexpr float kLeadFrames = 8.f;
 constexpr float kMaxLead = 8.f;
 // Game seconds between two lines of the bot's progress in the log.
 constexpr double kReportEvery = 5;

@@ -116,4 +116,19 @@ TEST_F(Autoplay, PrefersASoldierInSightToANearerOneBehindAWall) {
   EXPECT_GT(off_target(hidden), 10.f);
 }
 
+// The gunship turns under the view as it flies its circuit; the view trails the aim by a few frames,
+// so the bot must aim ahead or the crosshair never settles on the soldier.
+TEST_F(Autoplay, KeepsTheViewOnASoldierWhileTheRootTurns) {
+  engine::GameObject& s = soldier("soldier", {-20, 0, 15});
+  float yaw = 30;
+  float worst = 0;
+  for (int frame = 0; frame < 300; ++frame) {
+    yaw += 0.25f;  // 15 degrees a second at 60 frames
+    player.transform().set_rotation(engine::euler(engine::vec3(0, yaw, 0)));
+    f.step();
+    if (frame >= 120) worst = std::max(worst, off_target(s));
+  }
+  EXPECT_LT(worst, 1.5f);
+}
+
 }  // namespace
