@@ -31,8 +31,9 @@ if [ -z "${DISPLAY:-}" ]; then run=(xvfb-run -a -s "-screen 0 1280x720x24"); fi
 ctest_args=(--test-dir "$build" --output-on-failure -j "$jobs" --timeout 900)
 if [ "$sanitize" = ON ]; then
   # GL drivers loaded by the windowed tests leak from unloaded modules that no suppression can name.
-  # Sweeps over the game's data ("content") exercise the same code as the rest; the normal pass runs them.
-  "${run[@]}" ctest "${ctest_args[@]}" -LE "display|content"
+  # Sweeps over the game's data ("content") and the multi-level bot runs ("campaign") exercise the same
+  # code as the single-level runs; the normal pass runs them.
+  "${run[@]}" ctest "${ctest_args[@]}" -LE "display|content|campaign"
   ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" "${run[@]}" ctest "${ctest_args[@]}" -L display
 else
   "${run[@]}" ctest "${ctest_args[@]}"
