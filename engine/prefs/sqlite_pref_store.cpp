@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <array>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <chrono>
@@ -197,6 +199,10 @@ struct SqlitePrefStore::Connection {
   // file may hold something else.
   std::map<std::string, CachedRow, std::less<>> rows;
   sqlite3_int64 rows_version = -1;
+  // The WAL index's header as it was before the latest data-version check. Every commit, by any
+  // connection, rewrites it; while it reads the same, nothing was committed and the check is skipped.
+  std::array<unsigned char, 96> wal_header{};
+  bool wal_header_valid = false;
   bool created_table = false;                 // the file held no prefs table
   std::set<std::string, std::less<>> warned;  // keys whose unreadable value was logged
 };
@@ -364,9 +370,36 @@ void check_data_version(SqlitePrefStore::Connection& c) {
   c.rows_version = v;
 }
 
+// Copies the header of the WAL index (the -shm file SQLite shares between connections): both copies of
+// it, as SQLite writes them. False without a WAL index (a rollback journal), when every read checks.
+bool read_wal_header(SqlitePrefStore::Connection& c, std::array<unsigned char, 96>& out) {
+  sqlite3_file* file = nullptr;
+  if (sqlite3_file_control(c.db.get(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+      !file->pMethods || file->pMethods->iVersion < 2 || !file->pMethods->xShmMap)
+    return false;
+  volatile void* region = nullptr;
+  if (file->pMethods->xShmMap(file, 0, 32768, 0, &region) != SQLITE_OK || !region) return false;
+  std::atomic_thread_fence(std::memory_order_acquire);
+  const volatile unsigned char* header = static_cast<const volatile unsigned char*>(region);
+  for (size_t i = 0; i < out.size(); ++i) out[i] = header[i];
+  std::atomic_thread_fence(std::memory_order_acquire);
+  return true;
+}
+
+// Makes the cached rows current: skipped while no commit has touched the WAL index since the last check.
+void refresh_cache(SqlitePrefStore::Connection& c) {
+  std::array<unsigned char, 96> now;
+  const bool have = read_wal_header(c, now);
+  if (have && c.wal_header_valid && now == c.wal_header) return;
+  // Taken before the check, so a commit that lands after it shows as a changed header next time.
+  c.wal_header = now;
+  c.wal_header_valid = have;
+  check_data_version(c);
+}
+
 // The row for `key`, from the cache or the file; null when it could not be read (not cached then).
 const CachedRow* row_for(SqlitePrefStore::Connection& c, std::string_view key, const Log& log) {
-  check_data_version(c);
+  refresh_cache(c);
   if (auto it = c.rows.find(key); it != c.rows.end()) return &it->second;
   sqlite3_stmt* s = c.select.get();
   InUse use(s);
