@@ -1007,13 +1007,14 @@ class Walkways:
 def cover_soldiers(n):
     """Cover-seeking soldiers among level n's first enemies: none while the tutorial and the first
     levels teach the rifle, then one, two on the first mission's second half, more on the second."""
-    return 0 if n < 4 else 1 if n <= 10 else 2 if n <= MISSION_LEVELS else 3 if n <= 30 else 4
+    return 0 if n < 4 else 1 if n <= 10 else 2 if n <= 30 else 3
 
 
 def level_row(n):
     """Difficulty knobs of level n (1..40); everything rises with n."""
     t = (n - 1) / (LEVEL_COUNT - 1)
-    waves = 1 + int(t * 7 + 0.5)
+    # The second mission's opening soldiers come in one more wave instead.
+    waves = 1 + int(t * 7 + 0.5) + (n > MISSION_LEVELS)
     base = 2 + int(t * 6 + 0.5)
     kinds = []
     for k in range(waves):
@@ -1024,7 +1025,10 @@ def level_row(n):
             kinds.append(("tower", max(3, min(8, size))))
         else:
             kinds.append(("ground", max(2, size)))
-    first = [SOLDIER] * (3 + int(t * 5 + 0.5))
+    # The second mission starts far out with soldiers of twice the health: it opens with a few of them
+    # and lets the waves bring the rest as the field empties.
+    later = n - MISSION_LEVELS - 1
+    first = [SOLDIER] * (3 + int(t * 5 + 0.5) if later < 0 else 2 + later // 4)
     if n >= 3:
         for b in range(1 + n // 15):
             first.insert(2 + 3 * b, BARREL)
@@ -1038,7 +1042,7 @@ def level_row(n):
         "number_of_helis": (n + 2) // 14,
         "level_elements": first,
         "is_static": n % 5 == 0,
-        "towers": 0 if n < 6 else 1 if n < 18 else 2 if n < 30 else 3,
+        "towers": 0 if n < 6 else 1 if n < 18 else 2 if n <= MISSION_LEVELS else 0 if n < 26 else 1 if n < 34 else 2,
         "wave_kinds": kinds,
     }
 
