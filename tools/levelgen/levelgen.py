@@ -1006,7 +1006,7 @@ class Walkways:
 
 def cover_soldiers(n):
     """Cover-seeking soldiers among level n's first enemies: none while the tutorial and the first
-    levels teach the rifle, then one, two on the first mission's second half, more on the second."""
+    levels teach the rifle, then one, two from the first mission's second half, three from level 31."""
     return 0 if n < 4 else 1 if n <= 10 else 2 if n <= 30 else 3
 
 
