@@ -50,7 +50,6 @@ TEST(WindowedMission, AHitFlashesTheScreenEdgesRed) {
   engine::GameHooks hooks = game::make_game_hooks();
   hooks.after_frame = [&](engine::App& app) {
     const long frame = app.frame_count();
-    auto* render = app.systems().get<engine::RenderSystem>();
     if (started_at < 0) {
       if (game::InGameGUI::Mode == 0) {
         started_at = frame;
@@ -70,15 +69,15 @@ TEST(WindowedMission, AHitFlashesTheScreenEdgesRed) {
       }
       return;
     }
-    if (frame == started_at + 30) render->save_screenshot((shots / "before_hit.png").string());
+    if (frame == started_at + 30) e2e::save_shot(app, shots / "before_hit.png");
     if (frame == started_at + 31) {
       // Enemy fire's message, as a soldier's bullet sends it.
       app.world().find_with_tag("Player")->send_message("make_damage", 10.f);
       hit_at = frame;
     }
-    if (hit_at >= 0 && frame == hit_at + 2) render->save_screenshot((shots / "damage_hit.png").string());
+    if (hit_at >= 0 && frame == hit_at + 2) e2e::save_shot(app, shots / "damage_hit.png");
     if (hit_at >= 0 && frame == hit_at + 120) {
-      render->save_screenshot((shots / "after_hit.png").string());
+      e2e::save_shot(app, shots / "after_hit.png");
       app.request_quit();
     }
   };

@@ -55,9 +55,7 @@ TEST(WindowedDoubleCoins, TheVideoRunsItsLengthThenTheMissionCoinsArePaidAgain) 
     const long frame = app.frame_count();
     engine::World& w = app.world();
     const double now = w.time().unscaled_time;
-    auto shoot = [&](const char* name) {
-      app.systems().get<engine::RenderSystem>()->save_screenshot((shots / name).string());
-    };
+    auto shoot = [&](const char* name) { e2e::save_shot(app, shots / name); };
     if (app.scenes().active_scene() == "boot") {
       if (w.find("ads")) app.scenes().load_now("assult_scene");
       return;

@@ -83,8 +83,7 @@ std::vector<Seen> play_through(const fs::path& profile, const fs::path& shots,
     }
     if (seen_at < 0) seen_at = frame;
     if (frame == seen_at + 10) {
-      if (step.screenshot)
-        app.systems().get<engine::RenderSystem>()->save_screenshot((shots / step.screenshot).string());
+      if (step.screenshot) e2e::save_shot(app, shots / step.screenshot);
       notes.push_back(seen(app));
       if (!step.button) {
         ++next;

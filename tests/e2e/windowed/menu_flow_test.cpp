@@ -67,8 +67,7 @@ TEST(WindowedMenus, ClicksFromConsentToTheMissionStartPanel) {
     }
     if (seen_at < 0) seen_at = frame;
     if (frame == seen_at + 10) {
-      if (const char* shot = steps[next].screenshot)
-        app.systems().get<engine::RenderSystem>()->save_screenshot((shots / shot).string());
+      if (const char* shot = steps[next].screenshot) e2e::save_shot(app, shots / shot);
       push_mouse(SDL_MOUSEBUTTONDOWN, *at);
     }
     if (frame == seen_at + 12) {

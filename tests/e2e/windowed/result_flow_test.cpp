@@ -70,7 +70,7 @@ TEST(WindowedResults, WinningLevelOneShowsTheCoinsAndNextLeadsToLevelTwo) {
     if (leaving && arrived_at < 0 && app.scenes().active_scene() == "assult_scene" &&
         game::InGameGUI::Mode == -1 && centre_of(app, "start_btn", true)) {
       arrived_at = frame;
-      app.systems().get<engine::RenderSystem>()->save_screenshot((shots / "level_2_start.png").string());
+      e2e::save_shot(app, shots / "level_2_start.png");
     }
     if (arrived_at >= 0) {
       if (frame > arrived_at + 5) app.request_quit();
@@ -93,7 +93,7 @@ TEST(WindowedResults, WinningLevelOneShowsTheCoinsAndNextLeadsToLevelTwo) {
         unlocked_after = app.prefs().get_int("levels_unlocked");
       }
       const std::string shot = std::string("before_") + clicks[next] + ".png";
-      app.systems().get<engine::RenderSystem>()->save_screenshot((shots / shot).string());
+      e2e::save_shot(app, shots / shot);
       push_mouse(SDL_MOUSEBUTTONDOWN, *at);
     }
     if (frame == seen_at + 12) {

@@ -1,13 +1,22 @@
 #pragma once
 // A windowed test's scratch folder, removed when the test ends, and the folder its screenshots go to:
-// the scratch folder, or the folder an environment variable names so the pictures can be kept.
+// the scratch folder, or the folder an environment variable names so the pictures can be kept; and
+// the call that saves one.
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "engine/app/app.h"
+#include "engine/render/render_system.h"
+
 namespace e2e {
+
+// Saves the frame just drawn as a PNG.
+inline void save_shot(engine::App& app, const std::filesystem::path& file) {
+  app.systems().get<engine::RenderSystem>()->save_screenshot(file.string());
+}
 
 struct ShotFolders {
   std::filesystem::path dir;
