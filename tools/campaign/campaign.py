@@ -4,6 +4,7 @@
 retried up to --tries times. Prints one row per level and a closing line; exits 1 when a level stays
 lost."""
 import argparse
+import contextlib
 import json
 import os
 import sqlite3
@@ -33,7 +34,8 @@ def read_profile(path):
     """The profile's integer keys (an absent profile reads as empty)."""
     if not os.path.exists(path):
         return {}
-    with sqlite3.connect(f"file:{path}?mode=ro", uri=True) as db:
+    # A connection's own "with" only commits; closing() closes it.
+    with contextlib.closing(sqlite3.connect(f"file:{path}?mode=ro", uri=True)) as db:
         return {k: v for k, t, v in db.execute("SELECT key, type, value FROM prefs") if t == 1}
 
 
@@ -68,7 +70,7 @@ def fresh_profile(game, profile, timeout):
 
 def own_all_weapons(profile, level):
     """Test setup: the player owns every gun and has `level` unlocked, as after buying them."""
-    with sqlite3.connect(profile) as db:
+    with contextlib.closing(sqlite3.connect(profile)) as db, db:
         keys = [("levels_unlocked", level)] + [(f"weapons_unlocked_{w}", 1) for w in WEAPONS]
         # Type 1 is the profile store's integer.
         db.executemany("INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?, 1, ?)", keys)
