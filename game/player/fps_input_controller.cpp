@@ -5,6 +5,7 @@
 #include "game/common/component_calls.h"
 #include "game/common/names.h"
 #include "game/hud/in_game_gui.h"
+#include "game/player/duck_manager.h"
 #include "game/player/gun_handdle.h"
 
 namespace game {
@@ -29,6 +30,12 @@ void FPSInputController::update() {
 }
 
 void FPSInputController::shoot_pressed() {
+  // A player in cover comes up to shoot: the trigger raises him, and the gun fires once he is up, so
+  // the cover that keeps enemy fire off him never doubles as a firing position.
+  if (DuckManager* ducker = game_object().get_component<DuckManager>(); ducker && ducker->isDucking) {
+    if (!ducker->canUpdateRun) ducker->DuckBehavior();
+    return;
+  }
   if (GunHanddle* h = gunHanddle()) h->Shoot();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// On the player: forwards fire and zoom to the gun hand, and toggles zoom when the slider crosses 0.05.
+// On the player: forwards fire and zoom to the gun hand (fire first brings a ducked player up), and
+// toggles zoom when the slider crosses 0.05.
 #include "engine/core/component.h"
 #include "engine/core/component_ref.h"
 #include "engine/data/type_registry.h"

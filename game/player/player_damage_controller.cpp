@@ -11,6 +11,7 @@
 #include "game/mission/array_start_pos.h"
 #include "game/mission/game_manager.h"
 #include "game/mission/tutorial.h"
+#include "game/player/duck_manager.h"
 
 namespace game {
 
@@ -68,6 +69,13 @@ void player_damage_controller::shake_camera() {
 }
 
 void player_damage_controller::make_damage(float current_damage) {
+  // A player down in cover is out of the enemies' line of fire. The scripted kill lands regardless.
+  if (const DuckManager* ducker = game_object().get_component<DuckManager>(); ducker && ducker->in_cover())
+    return;
+  take_damage(current_damage);
+}
+
+void player_damage_controller::take_damage(float current_damage) {
   if (level_no == 1 && tutorial::is_tut_running) return;
   if (current_damage >= kHeavyHit) {
     stop_routine(kHealTimer);
@@ -130,7 +138,7 @@ engine::Routine player_damage_controller::fall_and_die() {
     world().instantiate(*body, at, transform().rotation());
   }
   co_await engine::wait_seconds(1.2f);
-  make_damage(1000);
+  take_damage(1000);
 }
 
 void player_damage_controller::reset_statics() {

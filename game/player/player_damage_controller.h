@@ -1,7 +1,7 @@
 #pragma once
 // The player's health on the object tagged "Player": the damage taken in this life, a short
 // invulnerability window after each accepted hit, the red damage flash, the camera shake, the HUD's
-// health, and death at 100 points of damage.
+// health, and death at 100 points of damage. A player down in cover (`DuckManager`) takes no hits.
 #include <vector>
 
 #include "engine/core/component.h"
@@ -43,6 +43,8 @@ class player_damage_controller : public engine::Component {
   static void reset_statics();
 
  private:
+  // A hit, whether or not the player is in cover.
+  void take_damage(float current_damage);
   engine::Routine heal_timer();
   engine::Routine fall_and_die();
   void hide_overlay_reset();
