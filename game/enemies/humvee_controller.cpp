@@ -83,7 +83,8 @@ void humvee_controller::describe(engine::TypeInfo<humvee_controller>& t) {
       .field("air_strike_explosion", &H::air_strike_explosion)
       .operation("set_spawn_id", &H::set_spawn_id)
       .operation("explode", &H::explode)
-      .operation("damage", &H::damage);
+      .operation("damage", &H::damage)
+      .operation("damage_is", &H::damage_is);
 }
 
 }  // namespace game

@@ -1,7 +1,8 @@
 #pragma once
 // An armoured humvee: drives on its navigation agent to the end point its spawn index picks, stops a
 // few metres short and opens fire with its mounted gun; a projectile's blast ("explode") leaves a
-// wreck in its place and counts it once towards the mission's humvee quota.
+// wreck in its place and counts it once towards the mission's humvee quota. Bullets, grenades and air
+// strikes wear its health down ("damage_is"), so a level whose rockets have run out stays winnable.
 #include "engine/core/component.h"
 #include "engine/core/component_ref.h"
 #include "engine/data/type_registry.h"
@@ -40,6 +41,8 @@ class humvee_controller : public engine::Component {
   void set_spawn_id(int id) { my_pos_id = id; }
   void explode();
   void damage(int amount);
+  // What every shot and blast sends an "Enemy" target: the same wear as `damage`.
+  void damage_is(int amount) { damage(amount); }
 
   static void describe(engine::TypeInfo<humvee_controller>& t);
 };

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,64 @@ TEST_F(Vehicles, HumveeBlownUpTwiceInAFrameCountsOnceAndLeavesAWreck) {
   ASSERT_NE(wreck, nullptr);
   EXPECT_EQ(wreck->transform().position(), engine::vec3(3, 0, 20));
 }
+
+struct HumveeWearCase {
+  const char* what;
+  std::vector<engine::Value> blows;  // "damage_is" as its senders pass it: bullets a float, blasts an int
+  bool destroyed;
+};
+
+void PrintTo(const HumveeWearCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class HumveeWear : public Vehicles, public ::testing::WithParamInterface<HumveeWearCase> {};
+
+// Shots and blasts that are no rocket still wear a humvee down; a rocket's blast on contact ("explode")
+// then finishes what is left. Either way it leaves one wreck and counts once; the air strike's blast
+// shows only where the wear destroyed it.
+TEST_P(HumveeWear, StandsUntilItsHealthGoesBelowZero) {
+  const HumveeWearCase& c = GetParam();
+  engine::GameObject& humvee = spawn("humvee", {3, 0, 20});
+  f.step();
+  for (const engine::Value& blow : c.blows) humvee.send_message("damage_is", blow);
+  humvee.send_message("explode");
+  EXPECT_EQ(game::GameManager::humvee_destroyed, 1) << c.what;
+  f.step();
+  EXPECT_NE(w.find("humvee_wreck"), nullptr) << c.what;
+  EXPECT_EQ(w.find("fx_air_strike") != nullptr, c.destroyed)
+      << c.what << ": the blast shows only when worn down";
+}
+
+TEST_F(Vehicles, HumveeWornToZeroStillStandsAndKeepsFiring) {
+  engine::GameObject& humvee = spawn("humvee", {3, 0, 20});
+  f.step();
+  for (engine::Value blow : {engine::Value(60.f), engine::Value(40)}) humvee.send_message("damage_is", blow);
+  f.step();
+  EXPECT_EQ(w.find_with_tag("Enemy"), &humvee);
+  EXPECT_EQ(humvee.get_component<game::humvee_controller>()->total_health, 0);
+  EXPECT_EQ(game::GameManager::humvee_destroyed, 0);
+  humvee.send_message("damage_is", 0.5f);  // truncates to nothing
+  EXPECT_EQ(game::GameManager::humvee_destroyed, 0);
+  humvee.send_message("damage_is", 1.f);
+  EXPECT_EQ(game::GameManager::humvee_destroyed, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blows, HumveeWear,
+    ::testing::Values(HumveeWearCase{"an air strike", {engine::Value(4000)}, true},
+                      HumveeWearCase{"a grenade beside it", {engine::Value(5000)}, true},
+                      HumveeWearCase{"two rifle bullets", {engine::Value(100.f), engine::Value(100.f)}, true},
+                      HumveeWearCase{"three grenades a few metres off",
+                                     {engine::Value(50), engine::Value(50), engine::Value(50)},
+                                     true},
+                      HumveeWearCase{"one rifle bullet", {engine::Value(100.f)}, false}),
+    [](const auto& info) {
+      std::string n = info.param.what;
+      for (char& ch : n)
+        if (ch == ' ' || ch == ',') ch = '_';
+      return n;
+    });
 
 struct TowerCase {
   const char* what;
