@@ -84,10 +84,11 @@ class AssetWalker {
 
   void file(const ParsedFile& f) {
     label_ = f.label;
-    if (const auto* sky = find(f.doc, "render")) {
+    const json doc = f.to_json();
+    if (const auto* sky = find(doc, "render")) {
       if (const auto* s = find(*sky, "sky")) name(*s, "texture", Asset::texture, "render.sky.texture");
     }
-    if (const auto* objs = find(f.doc, "objects"))
+    if (const auto* objs = find(doc, "objects"))
       for (size_t i = 0; i < objs->size(); ++i) object((*objs)[i], "objects[" + std::to_string(i) + "]");
   }
 

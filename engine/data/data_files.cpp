@@ -35,9 +35,6 @@ class Fd {
   int fd_;
 };
 
-// A first pass over the text that builds nothing: stops past max_json_depth and keeps the library's
-// message for any other error. (The library's callback parser would do both in one pass, but it
-// rescans each array at its end, which makes a long array quadratic.)
 // Builds the document in the same pass that enforces the nesting limit (one lexing of the text, not two).
 class DepthLimitedDom final : public nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
   using Base = nlohmann::detail::json_sax_dom_parser<nlohmann::json>;
@@ -46,25 +43,26 @@ class DepthLimitedDom final : public nlohmann::detail::json_sax_dom_parser<nlohm
   explicit DepthLimitedDom(nlohmann::json& out) : Base(out, false) {}
   std::string error;
 
-  bool start_object(std::size_t n) { return enter() && Base::start_object(n); }
-  bool end_object() { return --depth_, Base::end_object(); }
-  bool start_array(std::size_t n) { return enter() && Base::start_array(n); }
-  bool end_array() { return --depth_, Base::end_array(); }
+  bool start_object(std::size_t n) { return depth_.enter(error) && Base::start_object(n); }
+  bool end_object() { return depth_.leave(), Base::end_object(); }
+  bool start_array(std::size_t n) { return depth_.enter(error) && Base::start_array(n); }
+  bool end_array() { return depth_.leave(), Base::end_array(); }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
     error = e.what();
     return false;
   }
 
  private:
-  bool enter() {
-    if (++depth_ <= max_json_depth) return true;
-    error = "nested deeper than " + std::to_string(max_json_depth) + " levels";
-    return false;
-  }
-  int depth_ = 0;
+  JsonDepth depth_;
 };
 
 }  // namespace
+
+bool JsonDepth::enter(std::string& error) {
+  if (++depth_ <= max_json_depth) return true;
+  error = "nested deeper than " + std::to_string(max_json_depth) + " levels";
+  return false;
+}
 
 std::string file_kind(fs::file_type t) {
   switch (t) {

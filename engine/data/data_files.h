@@ -31,6 +31,17 @@ std::optional<std::filesystem::path> resolve_data_file(const std::filesystem::pa
 // checked again once open, so a file swapped for a FIFO or device after resolving is refused too.
 std::optional<std::string> read_data_file(const std::filesystem::path& file, std::string& why);
 
+// Counts the nesting of an event-driven parse against max_json_depth.
+class JsonDepth {
+ public:
+  // False past the limit, with `error` set to the message.
+  bool enter(std::string& error);
+  void leave() { --depth_; }
+
+ private:
+  int depth_ = 0;
+};
+
 // Parses JSON text, refusing nesting deeper than max_json_depth. Every error the JSON library can raise
 // (syntax, a number out of range, bad UTF-8) comes back in `why`.
 std::optional<nlohmann::json> parse_data_json(const std::string& text, std::string& why);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/data/data_tree.h"
+
 namespace engine {
 
 #define SKY_FIELD_CODEC(T) template const FieldCodec& field_codec<T>();
@@ -18,19 +20,39 @@ nlohmann::json FieldAccessorBase::write(const void* owner, const SaveContext& c)
   return out;
 }
 
+namespace {
+
+// The field a key names; null (reported when unknown) for reserved and unknown keys.
+const FieldAccessorBase* field_for(std::string_view key,
+                                   const std::vector<std::unique_ptr<FieldAccessorBase>>& fields,
+                                   LoadContext& c, const char* what,
+                                   std::initializer_list<const char*> reserved) {
+  if (std::find_if(reserved.begin(), reserved.end(), [&](const char* r) { return key == r; }) !=
+      reserved.end())
+    return nullptr;
+  auto it = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f->name() == key; });
+  if (it != fields.end()) return it->get();
+  c.error(std::string("unknown ") + what + " \"" + std::string(key) + "\"");
+  return nullptr;
+}
+
+}  // namespace
+
 void read_fields(const nlohmann::json& j, const std::vector<std::unique_ptr<FieldAccessorBase>>& fields,
                  void* owner, LoadContext& c, const char* what, std::initializer_list<const char*> reserved) {
   for (const auto& [key, value] : j.items()) {
-    if (std::find_if(reserved.begin(), reserved.end(), [&](const char* r) { return key == r; }) !=
-        reserved.end())
-      continue;
-    auto it = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f->name() == key; });
     auto scope = c.key(key);
-    if (it == fields.end()) {
-      c.error(std::string("unknown ") + what + " \"" + key + "\"");
-      continue;
-    }
-    (*it)->read(value, owner, c);
+    if (const FieldAccessorBase* f = field_for(key, fields, c, what, reserved)) f->read(value, owner, c);
+  }
+}
+
+void read_node_fields(const DataNode& j, const std::vector<std::unique_ptr<FieldAccessorBase>>& fields,
+                      void* owner, LoadContext& c, const char* what,
+                      std::initializer_list<const char*> reserved) {
+  for (const DataMember& m : j.members()) {
+    auto scope = c.key(m.key);
+    if (const FieldAccessorBase* f = field_for(m.key, fields, c, what, reserved))
+      f->read(m.value.to_json(), owner, c);
   }
 }
 

@@ -22,10 +22,15 @@ namespace engine {
 template <class T, class = void>
 struct Codec;  // no codec: a field of this type cannot be registered
 
+class DataNode;
+
 // Reads the keys of a JSON object into the named fields of `list`, reporting unknown keys.
 void read_fields(const nlohmann::json& j, const std::vector<std::unique_ptr<FieldAccessorBase>>& fields,
                  void* owner, LoadContext& c, const char* what,
                  std::initializer_list<const char*> reserved = {});
+void read_node_fields(const DataNode& j, const std::vector<std::unique_ptr<FieldAccessorBase>>& fields,
+                      void* owner, LoadContext& c, const char* what,
+                      std::initializer_list<const char*> reserved = {});
 
 namespace codec_detail {
 bool expect(const nlohmann::json& j, bool ok, const char* expected, LoadContext& c);

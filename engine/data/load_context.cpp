@@ -9,10 +9,7 @@ void LoadContext::error(const std::string& what) {
 }
 
 std::string LoadContext::path() const {
-  std::string p;
-  for (const auto& s : path_) p += s;
-  if (!p.empty() && p[0] == '.') p.erase(0, 1);
-  return p;
+  return !path_.empty() && path_[0] == '.' ? path_.substr(1) : path_;
 }
 
 std::string describe_json(const nlohmann::json& j) {

@@ -3,6 +3,7 @@
 // problems here instead of throwing, so one pass lists every problem of a file.
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -37,23 +38,35 @@ class LoadContext {
   void error(const std::string& what);
   std::string path() const;
 
+  // A step into a key or an element; the path is one string that each step extends and then cuts back.
   class Scope {
    public:
-    Scope(LoadContext& c, std::string seg) : c_(c) { c_.path_.push_back(std::move(seg)); }
-    ~Scope() { c_.path_.pop_back(); }
+    // `segment` as written: ".key" or "[3]".
+    Scope(LoadContext& c, std::string_view segment) : c_(c), restore_(c.path_.size()) { c_.path_ += segment; }
+    Scope(LoadContext& c, char lead, std::string_view key) : c_(c), restore_(c.path_.size()) {
+      c_.path_ += lead;
+      c_.path_ += key;
+    }
+    Scope(LoadContext& c, size_t index) : c_(c), restore_(c.path_.size()) {
+      c_.path_ += '[';
+      c_.path_ += std::to_string(index);
+      c_.path_ += ']';
+    }
+    ~Scope() { c_.path_.resize(restore_); }
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
 
    private:
     LoadContext& c_;
+    size_t restore_;
   };
-  Scope key(const std::string& k) { return Scope(*this, "." + k); }
-  Scope index(size_t i) { return Scope(*this, "[" + std::to_string(i) + "]"); }
+  Scope key(std::string_view k) { return Scope(*this, '.', k); }
+  Scope index(size_t i) { return Scope(*this, i); }
 
   int error_count() const { return errors ? int(errors->size()) : 0; }
 
  private:
-  std::vector<std::string> path_;
+  std::string path_;  // ".objects[2].components[0]": each key with a leading dot
 };
 
 // Describes a JSON value briefly for error messages: `"abc"`, `12`, `an object`.

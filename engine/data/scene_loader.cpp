@@ -10,6 +10,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/data/data_files.h"
+#include "engine/data/data_tree.h"
 #include "engine/data/field_codec.h"
 #include "engine/data/load_context.h"
 #include "engine/data/type_registry.h"
@@ -31,7 +32,7 @@ constexpr const char* kObjectKeys[] = {"id",       "name",       "tag",        "
                                        "active",   "position",   "rotation",   "scale",
                                        "template", "keep_alive", "components", "children"};
 
-bool is_object_key(const std::string& k) {
+bool is_object_key(std::string_view k) {
   for (const char* o : kObjectKeys)
     if (k == o) return true;
   return false;
@@ -46,7 +47,7 @@ class ObjectReader {
   // Validation: every template named as an object.
   std::function<void(const std::string& name)> on_template;
 
-  GameObject* object(const json& j, Transform* parent) {
+  GameObject* object(const DataNode& j, Transform* parent) {
     if (++objects_ > max_objects_per_file) {
       if (objects_ == max_objects_per_file + 1)
         c_.error("more than " + std::to_string(max_objects_per_file) + " objects in one file");
@@ -56,24 +57,24 @@ class ObjectReader {
       c_.error("expected an object, got " + describe_json(j));
       return nullptr;
     }
-    for (const auto& [k, v] : j.items())
-      if (!is_object_key(k)) {
-        auto s = c_.key(k);
-        c_.error("unknown key \"" + k +
+    for (const DataMember& m : j.members())
+      if (!is_object_key(m.key)) {
+        auto s = c_.key(m.key);
+        c_.error("unknown key \"" + std::string(m.key) +
                  "\" (an object has id, name, tag, layer, active, position, rotation, "
                  "scale, template, keep_alive, components, children)");
       }
 
     GameObject* obj = nullptr;
-    if (j.contains("template")) {
+    if (const DataNode* t = j.find("template")) {
       auto s = c_.key("template");
-      const json& t = j["template"];
-      if (!t.is_string()) {
-        c_.error("expected a template name, got " + describe_json(t));
+      if (!t->is_string()) {
+        c_.error("expected a template name, got " + describe_json(*t));
       } else if (world_) {
-        GameObject* proto = world_->template_root(t.get<std::string>());
+        const std::string name(t->text());
+        GameObject* proto = world_->template_root(name);
         if (!proto)
-          c_.error("template \"" + t.get<std::string>() + "\" could not be loaded");
+          c_.error("template \"" + name + "\" could not be loaded");
         else {
           obj = &world_->instantiate(*proto, parent);
           // The instance starts from the template's local transform, as written; the file may override it.
@@ -82,22 +83,21 @@ class ObjectReader {
           obj->transform().set_local_scale(proto->transform().local_scale());
         }
       } else if (on_template) {
-        on_template(t.get<std::string>());
+        on_template(std::string(t->text()));
       }
     }
     if (world_ && !obj) obj = &world_->create_object("GameObject", parent);
 
     read_props(j, obj);
     components(j, obj);
-    if (j.contains("children")) {
+    if (const DataNode* ch = j.find("children")) {
       auto s = c_.key("children");
-      const json& ch = j["children"];
-      if (!ch.is_array()) {
-        c_.error("expected an array of objects, got " + describe_json(ch));
+      if (!ch->is_array()) {
+        c_.error("expected an array of objects, got " + describe_json(*ch));
       } else {
-        for (size_t i = 0; i < ch.size(); ++i) {
+        for (size_t i = 0; i < ch->size(); ++i) {
           auto si = c_.index(i);
-          object(ch[i], obj ? &obj->transform() : nullptr);
+          object((*ch)[i], obj ? &obj->transform() : nullptr);
         }
       }
     }
@@ -106,18 +106,25 @@ class ObjectReader {
 
  private:
   template <class T>
-  bool read(const json& j, const char* key, T* out) {
-    if (!j.contains(key)) return false;
+  bool read(const DataNode& j, const char* key, T* out) {
+    const DataNode* v = j.find(key);
+    if (!v) return false;
     auto s = c_.key(key);
     const int before = c_.error_count();
     T tmp{};
-    Codec<T>::read(j[key], &tmp, c_);
+    if constexpr (std::is_same_v<T, std::string>) {
+      if (v->is_string()) {  // the common case, without a JSON value in between
+        *out = v->text();
+        return true;
+      }
+    }
+    Codec<T>::read(v->to_json(), &tmp, c_);
     if (c_.error_count() != before) return false;
     *out = tmp;
     return true;
   }
 
-  void read_props(const json& j, GameObject* obj) {
+  void read_props(const DataNode& j, GameObject* obj) {
     std::string str;
     int layer = 0;
     bool flag = false;
@@ -139,7 +146,7 @@ class ObjectReader {
     if (read(j, "scale", &v)) {
       if (std::abs(v.x) > max_abs_scale || std::abs(v.y) > max_abs_scale || std::abs(v.z) > max_abs_scale) {
         auto s = c_.key("scale");
-        c_.error("expected a scale from -1e5 to 1e5 on each axis, got " + describe_json(j["scale"]));
+        c_.error("expected a scale from -1e5 to 1e5 on each axis, got " + describe_json(*j.find("scale")));
       } else if (obj) {
         obj->transform().set_local_scale(v);
       }
@@ -149,10 +156,11 @@ class ObjectReader {
     if (obj && !obj->data_id().empty()) ids[obj->data_id()] = obj->ref();
   }
 
-  void components(const json& j, GameObject* obj) {
-    if (!j.contains("components")) return;
+  void components(const DataNode& j, GameObject* obj) {
+    const DataNode* found = j.find("components");
+    if (!found) return;
     auto s = c_.key("components");
-    const json& list = j["components"];
+    const DataNode& list = *found;
     if (!list.is_array()) {
       c_.error("expected an array of components, got " + describe_json(list));
       return;
@@ -160,16 +168,17 @@ class ObjectReader {
     std::unordered_set<const Component*> overridden;
     for (size_t i = 0; i < list.size(); ++i) {
       auto si = c_.index(i);
-      const json& cj = list[i];
+      const DataNode& cj = list[i];
       if (!cj.is_object()) {
         c_.error("expected a component object {\"type\": ...}, got " + describe_json(cj));
         continue;
       }
-      if (!cj.contains("type") || !cj["type"].is_string()) {
+      const DataNode* type_node = cj.find("type");
+      if (!type_node || !type_node->is_string()) {
         c_.error("expected a \"type\" string naming the component type");
         continue;
       }
-      const std::string type_name = cj["type"].get<std::string>();
+      const std::string type_name(type_node->text());
       const TypeInfoBase* type = reg_.find(type_name);
       if (!type) {
         auto st = c_.key("type");
@@ -189,7 +198,7 @@ class ObjectReader {
       }
       bool enabled = true;
       if (read(cj, "enabled", &enabled) && comp) comp->set_enabled(enabled);
-      read_fields(cj, type->fields(), comp, c_, ("field of " + type_name).c_str(), {"type", "enabled"});
+      read_node_fields(cj, type->fields(), comp, c_, ("field of " + type_name).c_str(), {"type", "enabled"});
     }
   }
 
@@ -199,26 +208,30 @@ class ObjectReader {
   int objects_ = 0;
 };
 
-void collect_ids(const json& j, LoadContext& c, std::unordered_map<std::string, std::string>& seen) {
+void collect_ids(const DataNode& j, LoadContext& c, std::unordered_map<std::string, std::string>& seen) {
   if (!j.is_object()) return;
-  if (j.contains("id")) {
+  if (const DataNode* id_node = j.find("id")) {
     auto s = c.key("id");
-    if (j["id"].is_string()) {
-      const std::string id = j["id"].get<std::string>();
+    if (id_node->is_string()) {
+      const std::string id(id_node->text());
       auto [it, fresh] = seen.emplace(id, c.path());
       if (!fresh) c.error("duplicate id \"" + id + "\" (first used at " + it->second + ")");
     }
   }
-  if (j.contains("children") && j["children"].is_array()) {
+  if (const DataNode* children = j.find("children"); children && children->is_array()) {
     auto s = c.key("children");
-    for (size_t i = 0; i < j["children"].size(); ++i) {
+    for (size_t i = 0; i < children->size(); ++i) {
       auto si = c.index(i);
-      collect_ids(j["children"][i], c, seen);
+      collect_ids((*children)[i], c, seen);
     }
   }
 }
 
 }  // namespace
+
+nlohmann::json ParsedFile::to_json() const {
+  return doc ? doc->root().to_json() : nlohmann::json();
+}
 
 DataError::DataError(std::vector<std::string> problems)
     : std::runtime_error(join_problems(problems)), problems_(std::move(problems)) {}
@@ -292,12 +305,12 @@ ParsedFile DataLoader::parse_local(std::string label, const std::string& text, D
   f.label = std::move(label);
   f.kind = kind;
   std::string why;
-  auto doc = parse_data_json(text, why);
+  auto doc = DataTree::parse(text, why);
   if (!doc) {
     f.errors.push_back(f.label + ": not valid JSON: " + why);
     return f;
   }
-  f.doc = std::move(*doc);
+  f.doc = std::make_shared<const DataTree>(std::move(*doc));
   validate(f, uses);
   return f;
 }
@@ -309,7 +322,7 @@ std::shared_ptr<const DataLoader::TemplateEntry> DataLoader::template_entry(cons
   }
   auto entry = std::make_shared<TemplateEntry>();
   entry->file = read_and_parse(name, "templates", DataKind::template_file, entry->uses, &entry->missing);
-  if (!entry->file.ok()) entry->file.doc = {};
+  if (!entry->file.ok()) entry->file.doc.reset();
   std::lock_guard lock(templates_mutex_);
   // Another thread may have parsed it meanwhile; both results are the same.
   return templates_.emplace(name, std::move(entry)).first->second;
@@ -389,22 +402,23 @@ void DataLoader::validate(ParsedFile& f, std::vector<TemplateUse>& uses) const {
   LoadContext c;
   c.file = f.label;
   c.errors = &f.errors;
-  const json& d = f.doc;
+  const DataNode& d = f.doc->root();
   if (!d.is_object()) {
     c.error("expected an object with \"objects\"");
     return;
   }
-  for (const auto& [k, v] : d.items())
-    if (k != "objects" && !(k == "render" && f.kind == DataKind::scene)) {
-      auto s = c.key(k);
+  for (const DataMember& m : d.members())
+    if (m.key != "objects" && !(m.key == "render" && f.kind == DataKind::scene)) {
+      auto s = c.key(m.key);
       c.error(f.kind == DataKind::scene ? "unknown key (a scene has \"objects\" and \"render\")"
                                         : "unknown key (a template has \"objects\" with one root)");
     }
-  if (!d.contains("objects") || !d["objects"].is_array()) {
+  const DataNode* objects = d.find("objects");
+  if (!objects || !objects->is_array()) {
     c.error("expected \"objects\": an array of objects");
     return;
   }
-  const json& objs = d["objects"];
+  const DataNode& objs = *objects;
   if (f.kind == DataKind::template_file && objs.size() != 1) {
     auto s = c.key("objects");
     c.error("expected exactly one root object in a template, got " + std::to_string(objs.size()));
@@ -426,9 +440,9 @@ void DataLoader::validate(ParsedFile& f, std::vector<TemplateUse>& uses) const {
     uses.push_back({name, c.path(), false});
     return ObjectRef();
   };
-  if (d.contains("render")) {
+  if (const DataNode* render = d.find("render")) {
     auto s = c.key("render");
-    Codec<RenderSettings>::read(d["render"], nullptr, c);
+    Codec<RenderSettings>::read(render->to_json(), nullptr, c);
   }
   ObjectReader reader(registry_, c, nullptr);
   reader.on_template = [&](const std::string& name) { uses.push_back({name, c.path(), true}); };
@@ -466,13 +480,14 @@ std::vector<GameObject*> DataLoader::build(World& world, const ParsedFile& f) co
   } guard{world};
   std::vector<GameObject*> roots;
   ObjectReader reader(registry_, c, &world);
-  if (f.kind == DataKind::scene && f.doc.contains("render")) {
+  const DataNode& d = f.doc->root();
+  if (const DataNode* render = d.find("render"); render && f.kind == DataKind::scene) {
     auto s = c.key("render");
-    Codec<RenderSettings>::read(f.doc["render"], &world.render_settings(), c);
+    Codec<RenderSettings>::read(render->to_json(), &world.render_settings(), c);
   }
   try {
     auto s = c.key("objects");
-    const json& objs = f.doc["objects"];
+    const DataNode& objs = *d.find("objects");
     for (size_t i = 0; i < objs.size(); ++i) {
       auto si = c.index(i);
       if (GameObject* o = reader.object(objs[i], nullptr)) roots.push_back(o);

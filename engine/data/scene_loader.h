@@ -18,6 +18,7 @@ namespace engine {
 class Registry;
 class World;
 class GameObject;
+class DataTree;
 
 class DataError : public std::runtime_error {
  public:
@@ -34,9 +35,11 @@ struct ParsedFile {
   std::string name;   // scene or template name
   std::string label;  // file name used in messages, relative to the data folder
   DataKind kind = DataKind::scene;
-  nlohmann::json doc;
+  std::shared_ptr<const DataTree> doc;  // shared by the copies of a remembered template
   std::vector<std::string> errors;
   bool ok() const { return errors.empty(); }
+  // The document as a JSON library value (a copy; null when the file could not be parsed).
+  nlohmann::json to_json() const;
 };
 
 class DataLoader {
