@@ -95,9 +95,22 @@ void InGameGUI::set_items_gui_values(int air_strike, int medic, int shield, int 
 }
 
 void InGameGUI::update_rocket_value(int n) {
-  if (n > 0) set_shown(out_of_rockets, false);
-  set_text(rocket_count, std::to_string(n));
   world().prefs().set_int(names::key::rocket_count, n);
+  show_rocket_count();
+}
+
+void InGameGUI::set_rocket_remaining(int n) {
+  rocket_remaining = n;
+  show_rocket_count();
+}
+
+// The launcher fires the level's allowance before the player's own rockets; both are the player's to
+// fire.
+void InGameGUI::show_rocket_count() {
+  const int total =
+      std::max(rocket_remaining, 0) + std::max(world().prefs().get_int(names::key::rocket_count), 0);
+  if (total > 0) set_shown(out_of_rockets, false);
+  set_text(rocket_count, std::to_string(total));
 }
 
 void InGameGUI::rocket_finished() {
@@ -257,7 +270,7 @@ void InGameGUI::rocket_kit_pressed() {
   if (prefs.get_int(names::key::total_coins) >= 750) {
     prefs.set_int(names::key::rocket_count, 3);
     total_rocket_pack = 3;
-    set_text(rocket_count, "3");
+    show_rocket_count();
     send_to_tag(world(), names::tag::gun, names::msg::update_rocket);
   } else {
     is_custom_purchase_is_happening = true;

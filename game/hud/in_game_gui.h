@@ -84,7 +84,10 @@ class InGameGUI : public engine::Component, public InGameGUI_statics {
   void update_soldier_killed();
   void health_changes(int overall_damage);
   void set_items_gui_values(int air_strike, int medic, int shield, int rocket, int grenade);
+  // The player's own rockets `n` (kept in "rocket_count"); the HUD shows them with the allowance's.
   void update_rocket_value(int n);
+  // What is left of the level's rocket allowance, reported by the launcher after each change.
+  void set_rocket_remaining(int n);
   void rocket_finished();
   void enbale_out_of_rocket() { rocket_finished(); }
   void disbale_out_of_rocket();
@@ -153,6 +156,8 @@ class InGameGUI : public engine::Component, public InGameGUI_statics {
   void ask_store(std::string_view operation);
   void to_main_camera(std::string_view message);
   void refresh_fps_text();
+  // The rockets still to fire: the allowance's left and the player's own.
+  void show_rocket_count();
   double fps_shown_at_ = -1;
   void stop_respawn_countdown();
   void pay_win(int head_shots);

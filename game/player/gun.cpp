@@ -184,7 +184,7 @@ void Gun::increase_rockets(int n) {
 }
 
 void Gun::publish_level_rockets(int in_tube) {
-  if (InGameGUI* gui = in_game_gui_.get()) gui->rocket_remaining = level_rockets + in_tube;
+  if (InGameGUI* gui = in_game_gui_.get()) gui->set_rocket_remaining(level_rockets + in_tube);
 }
 
 void Gun::load_rocket() {

@@ -303,6 +303,45 @@ TEST(InGameGUI, RocketValueMirrorsIntoTheProfile) {
   EXPECT_TRUE(out.active_self());
 }
 
+struct RocketCountCase {
+  const char* what;
+  int allowance_left;  // as the launcher reports it
+  int own;             // "rocket_count", as the launcher passes it
+  bool kit;            // then the rocket kit is bought
+  const char* shown;
+  int stored;  // "rocket_count" after
+};
+
+void PrintTo(const RocketCountCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class RocketCount : public ::testing::TestWithParam<RocketCountCase> {};
+
+// The count is every rocket the launcher still has to fire, the level's and the player's own; the
+// profile keeps only the player's own.
+TEST_P(RocketCount, ShowsTheAllowanceLeftWithThePlayersOwn) {
+  const RocketCountCase& c = GetParam();
+  HudWorld f;
+  engine::GameObject& out = f.object("out_of_rockets");
+  f.gui->out_of_rockets = out;
+  f.gui->rocket_finished();
+  f.prefs.set_int("total_coins", 750);
+  f.gui->update_rocket_value(c.own);
+  f.gui->set_rocket_remaining(c.allowance_left);
+  if (c.kit) f.gui->rocket_kit_pressed();
+  EXPECT_EQ(game::text_of(f.rocket_text), c.shown);
+  EXPECT_EQ(f.prefs.get_int("rocket_count"), c.stored);
+  EXPECT_FALSE(out.active_self()) << "rockets are left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stocks, RocketCount,
+                         ::testing::Values(RocketCountCase{"the allowance only", 2, 0, false, "2", 0},
+                                           RocketCountCase{"both", 2, 1, false, "3", 1},
+                                           RocketCountCase{"the players own only", 0, 2, false, "2", 2},
+                                           RocketCountCase{"a kit on top of the allowance", 1, 0, true, "4",
+                                                           3}));
+
 TEST(InGameGUI, DuckButtonReachesThePlayer) {
   HudWorld f;
   Probe& player = f.probe_object("player", "Player");

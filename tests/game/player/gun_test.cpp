@@ -8,6 +8,8 @@
 #include "engine/physics/physics_components.h"
 #include "engine/render/render_components.h"
 #include "engine/ui/widgets/button.h"
+#include "engine/ui/widgets/graphics.h"
+#include "game/hud/in_game_gui.h"
 #include "game/mission/enemy_spawner.h"
 #include "game/mission/game_manager.h"
 #include "game/mission/tutorial.h"
@@ -353,6 +355,36 @@ TEST_P(LauncherStock, FiresTheLevelsAllowanceBeforeThePlayersOwnRockets) {
 INSTANTIATE_TEST_SUITE_P(Stocks, LauncherStock,
                          ::testing::Values(RocketStock{3, 0, 3}, RocketStock{2, 2, 4}, RocketStock{5, 1, 6},
                                            RocketStock{0, 2, 3}));
+
+// The HUD's rocket count is what is left of the allowance with the player's own rockets, after every
+// shot and every rocket the level adds.
+TEST_F(GunTest, TheHudCountsTheAllowanceLeftWithThePlayersOwnRockets) {
+  engine::GameObject& hud = w.create_object("hud");
+  hud.set_active(false);
+  w.set_tag(hud, "ingamegui");
+  auto& gui = w.add_component<game::InGameGUI>(hud);
+  engine::GameObject& count = w.create_object("rocket_count");
+  w.add_component<engine::Text>(count);
+  gui.rocket_count = count.ref();
+  hud.set_active(true);
+  game::enemy_spawner::max_rockets = 2;
+  w.prefs().set_int("rocket_count", 1);
+  box("humvee", "Enemy", {0, 0, 20});
+  game::Gun& gun = make_gun(Kind::rocket);
+  aim_at({0, 0, 20});
+  auto shown = [&] { return count.get_component<engine::Text>()->text; };
+  EXPECT_EQ(shown(), "3") << "two of the level's and one of the player's";
+  std::vector<std::string> after_shots;
+  for (double until = w.time().time + 30; w.time().time < until && after_shots.size() < 2; f.step()) {
+    const double before = gun.timefire;
+    gun.Shoot();
+    if (gun.timefire != before) after_shots.push_back(shown());
+  }
+  EXPECT_EQ(after_shots, (std::vector<std::string>{"2", "1"}));
+  gun.increase_rockets(2);
+  EXPECT_EQ(shown(), "3");
+  EXPECT_EQ(w.prefs().get_int("rocket_count"), 1) << "the profile keeps only the player's own";
+}
 
 TEST_F(GunTest, IncreaseRocketsAddsToTheAllowance) {
   game::enemy_spawner::max_rockets = 1;
