@@ -10,6 +10,7 @@
 #include "game/common/names.h"
 #include "game/enemies/enemy_weapon_controller.h"
 #include "game/mission/game_manager.h"
+#include "game/mission/tutorial.h"
 
 namespace game {
 
@@ -91,7 +92,11 @@ void heli_controller::damage_is(int amount) {
 void heli_controller_1::start() {
   enemy_count = int(enemy_in_tower.size());
   aim_weapon();
-  if (engine::GameObject* gun = weapon.get()) gun->send_message(names::msg::start_firing);
+  // The first mission's tutorial brings a helicopter to shoot down while the player cannot be hurt; it
+  // holds its fire, so none of its shots lands once the tutorial is over.
+  const bool tutorial_target = tutorial::is_tut_running && GameManager::level_no == 1;
+  if (engine::GameObject* gun = weapon.get(); gun && !tutorial_target)
+    gun->send_message(names::msg::start_firing);
 }
 
 void heli_controller_1::update() {
@@ -125,8 +130,10 @@ void heli_controller_1::damage_is(int amount) {
   if (is_destroyed) ++run_destroyed;
 }
 
+// Only a helicopter shot down ends the tutorial's last step: one removed with the scene (the player
+// left the mission) leaves the step for the next mission.
 void heli_controller_1::on_destroy() {
-  if (world().prefs().get_int(names::key::tut) == kTutorialHeliStep)
+  if (is_destroyed && world().prefs().get_int(names::key::tut) == kTutorialHeliStep)
     send_to_tag(world(), names::tag::tutorial, names::msg::complete_tut);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/prefs/pref_store.h"
 #include "game/common/names.h"
 #include "game/common/ui_access.h"
+#include "game/mission/enemy_spawner.h"
 #include "game/mission/game_manager.h"
 
 namespace game {
@@ -50,6 +51,23 @@ void tutorial::start() {
     set_shown(*p, true);
     is_tut_running = true;
   }
+  // The spawner takes its spawn points before its first frame too: the helicopter comes a frame later.
+  if (s == rpg_shoot) start_routine(bring_helicopter_next_frame());
+}
+
+engine::Routine tutorial::bring_helicopter_next_frame() {
+  co_await engine::next_frame();
+  bring_helicopter();
+}
+
+// The first mission has no helicopter of its own: the last step brings one from the spawner's, at
+// the spawner's next helicopter spawn point.
+void tutorial::bring_helicopter() {
+  if (step() != rpg_shoot) return;
+  if (auto* spawner = world().find_object_of_type<enemy_spawner>())
+    spawner->make_heli();
+  else
+    log("tutorial: no enemy_spawner to bring the helicopter");
 }
 
 bool tutorial::advance(int from, int to, const engine::ObjectRef& hide, const engine::ObjectRef* show) {
@@ -84,7 +102,7 @@ void tutorial::enemy_dead_with_sniper() {
 }
 
 void tutorial::shoot_with_rpg() {
-  advance(rpg_switch, rpg_shoot, rpg_panel, &rpg_shoot_panel);
+  if (advance(rpg_switch, rpg_shoot, rpg_panel, &rpg_shoot_panel)) bring_helicopter();
 }
 
 void tutorial::complete_tut() {

@@ -2,7 +2,7 @@
 // The first mission's tutorial on the object tagged "tutorial": five steps (rifle shot, switch to the
 // sniper, sniper shot, switch to the rocket launcher, destroy a helicopter) kept in the profile key
 // "tut" so a mission left half way resumes at its step. While it runs the gunship holds still and, on
-// level 1, the player cannot be hurt.
+// level 1, the player cannot be hurt. The last step brings the helicopter to destroy.
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/data/type_registry.h"
@@ -52,6 +52,8 @@ class tutorial : public engine::Component {
   bool advance(int from, int to, const engine::ObjectRef& hide, const engine::ObjectRef* show);
   const engine::ObjectRef* panel_of(int step) const;
   void hide_all();
+  void bring_helicopter();
+  engine::Routine bring_helicopter_next_frame();
 };
 
 }  // namespace game
