@@ -107,13 +107,32 @@ engine::vec3 aim_point(const engine::GameObject& target) {
   return target.transform().position() + kChest;
 }
 
-// Whether a ray from the eye to the target's aim point meets the target before anything else.
-bool in_sight(engine::PhysicsSystem* physics, engine::vec3 eye, engine::GameObject& target) {
+// A soldier's head, where a sniper aims: one hit there kills. The chest when the target has none.
+engine::vec3 head_point(const engine::GameObject& target) {
+  for (const engine::GameObject* part : target.transform().children())
+    if (part->compare_tag(names::tag::head))
+      if (const auto* ball = part->get_component<engine::SphereCollider>())
+        return part->transform().transform_point(ball->center);
+  return aim_point(target);
+}
+
+// The object a shot from `eye` towards `dir` would hit: the gun's own ray (its reach, and every layer
+// but the one shots pass through), so the bot sees what a bullet would meet and no further.
+engine::GameObject* first_hit(engine::PhysicsSystem* physics, engine::vec3 eye, engine::vec3 dir,
+                              float reach) {
+  auto hit = physics->raycast(eye, dir, reach, ~(1u << Gun::kIgnoredLayer));
+  return hit ? hit->object.get() : nullptr;
+}
+
+bool belongs_to(const engine::GameObject* hit, const engine::GameObject& target) {
+  return hit && hit->transform().is_child_of(target.transform());
+}
+
+// Whether a shot fired at `point` would meet the target before anything else.
+bool in_sight(engine::PhysicsSystem* physics, engine::vec3 eye, engine::GameObject& target,
+              engine::vec3 point, float reach) {
   if (!physics) return true;
-  const engine::vec3 to = aim_point(target) - eye;
-  auto hit = physics->raycast(eye, glm::normalize(to), glm::length(to) + 1.f, ~(1u << Gun::kIgnoredLayer));
-  engine::GameObject* obj = hit ? hit->object.get() : nullptr;
-  return obj && obj->transform().is_child_of(target.transform());
+  return belongs_to(first_hit(physics, eye, glm::normalize(point - eye), reach), target);
 }
 
 // The view's yaw and pitch (degrees, yaw taken the short way round from the view's own) that put
@@ -138,15 +157,12 @@ bool within_view_limits(const MouseLook& look, engine::vec3 eye, engine::vec3 po
   return false;
 }
 
-// Whether the crosshair's ray meets the target first: the view trails a turning gunship by a few
-// degrees, so the crosshair can sit on a body while the angle to its chest is still off.
-bool on_crosshair(engine::PhysicsSystem* physics, const engine::Transform& view, engine::GameObject& target) {
-  if (!physics) return false;
-  const engine::vec3 eye = view.position();
-  const float reach = glm::distance(eye, aim_point(target)) + 2.f;
-  auto hit = physics->raycast(eye, view.forward(), reach, ~(1u << Gun::kIgnoredLayer));
-  engine::GameObject* obj = hit ? hit->object.get() : nullptr;
-  return obj && obj->transform().is_child_of(target.transform());
+// Whether the gun fired now would hit the target: its ray from the crosshair meets the target first.
+// The view trails a turning gunship, and at sniper distances a body is a fraction of a degree wide, so
+// only the ray itself tells.
+bool on_crosshair(engine::PhysicsSystem* physics, engine::vec3 eye, engine::vec3 forward,
+                  engine::GameObject& target, float reach) {
+  return physics && belongs_to(first_hit(physics, eye, forward, reach), target);
 }
 
 bool is_vehicle(const engine::GameObject& target) {
@@ -189,11 +205,12 @@ engine::GameObject* autoplay_bot::choose_target(engine::vec3 eye) {
   engine::GameObject* nearest = nullptr;
   engine::GameObject* visible = nullptr;
   float nearest_d = 1e30f, visible_d = 1e30f;
+  const float reach = gun_reach();
   for (engine::GameObject* s : pool) {
     if (look && !within_view_limits(*look, eye, aim_point(*s))) continue;
     const float d = glm::distance(eye, s->transform().position());
     if (d < nearest_d) nearest_d = d, nearest = s;
-    if (d < visible_d && in_sight(physics(), eye, *s)) visible_d = d, visible = s;
+    if (d < visible_d && in_sight(physics(), eye, *s, aim_point(*s), reach)) visible_d = d, visible = s;
   }
   return visible ? visible : nearest;
 }
@@ -252,10 +269,11 @@ void autoplay_bot::choose_gun(engine::GameObject* target) {
   // The gunship's launcher and the level's rockets are every player's (the tutorial teaches it on
   // level 1); buying it only lets a mission start with it.
   const bool rocket_ready = launcher && has_rocket(*launcher);
-  int want = own_gun_;
+  // Rockets are kept for vehicles: a mission started with the launcher fights soldiers with the rifle.
+  int want = own_gun_ == rpg ? 0 : own_gun_;
   if (rocket_ready && target && is_vehicle(*target)) {
     want = rpg;
-  } else if (const Gun* own = hand->gun(own_gun_); target && own && !own->is_snipper) {
+  } else if (const Gun* own = hand->gun(want); target && own && !own->is_snipper) {
     // A target beyond the gun's reach is taken with the sniper rifle, when the player owns one.
     const engine::vec3 eye = transform_of_view();
     for (int i = 0; i < hand->gun_count(); ++i)
@@ -263,7 +281,6 @@ void autoplay_bot::choose_gun(engine::GameObject* target) {
           g && g->is_snipper && owns(i) && glm::distance(eye, aim_point(*target)) > own->range - kReachMargin)
         want = i;
   }
-  if (want == rpg && !rocket_ready) want = 0;
   if (want == hand->GunIndex) return;
   hand->SwitchGun(want);
   // The trigger is let go with the old gun: the new one fires once it is on the target.
@@ -329,23 +346,38 @@ bool autoplay_bot::aim_at_nearest() {
   engine::GameObject* best = choose_target(eye);
   target_ = best;
   if (!best) return false;
-  const engine::vec3 chest = aim_point(*best);
-  const engine::vec2 angles = view_angles(*look, eye, chest);
+  // With the sniper rifle a soldier is shot in the head, where one hit kills.
+  auto* hand = held(hand_);
+  const Gun* gun = hand ? hand->CurrentGun() : nullptr;
+  const bool head = gun && gun->is_snipper && best->compare_tag(names::tag::enemy_soldier);
+  const engine::vec3 point = head ? head_point(*best) : aim_point(*best);
+  const engine::vec2 angles = view_angles(*look, eye, point);
   const engine::vec2 drift = lead_for_ == best ? angles - last_angles_ : engine::vec2(0);
   lead_for_ = best;
   last_angles_ = angles;
   const engine::vec2 lead = glm::clamp(drift * kLeadFrames, engine::vec2(-kMaxLead), engine::vec2(kMaxLead));
   look->rotationXtemp = angles.x + lead.x;
   look->rotationYtemp = angles.y + lead.y;
-  // A rocket is not wasted: at a vehicle it waits until the view is within a metre of the aim point.
-  const float tolerance =
-      is_vehicle(*best) ? std::min(aim_tolerance, glm::degrees(std::atan2(1.f, glm::distance(eye, chest))))
-                        : aim_tolerance;
-  // A shot into cover is wasted, and two misses in a row hurt a sniper.
-  if (!in_sight(physics(), eye, *best)) return false;
+  // A shot into cover is wasted, and two misses in a row hurt a sniper: the trigger waits until the
+  // gun's own ray would hit the target.
+  const float reach = gun_reach();
+  if (!in_sight(physics(), eye, *best, point, reach)) return false;
   seen_at_ = world().time().time;
-  return engine::angle(view.forward(), glm::normalize(chest - eye)) < tolerance ||
-         (!is_vehicle(*best) && on_crosshair(physics(), view, *best));
+  // The trigger is read in the next frame, when the view has turned on: the shot must hit from the
+  // view of now and from where the view's own turn takes it next.
+  const engine::vec3 forward = view.forward();
+  const engine::vec3 next = glm::normalize(forward + (forward - last_forward_));
+  last_forward_ = forward;
+  return on_crosshair(physics(), eye, forward, *best, reach) &&
+         on_crosshair(physics(), eye, next, *best, reach);
+}
+
+float autoplay_bot::gun_reach() {
+  auto* hand = held(hand_);
+  const Gun* gun = hand ? hand->CurrentGun() : nullptr;
+  // Without a gun in hand the bot still chooses what it would shoot at, by what it can see.
+  constexpr float kEyeReach = 10000;
+  return gun ? gun->range : kEyeReach;
 }
 
 bool autoplay_bot::respawn_if_affordable() {
@@ -377,8 +409,7 @@ void autoplay_bot::report() {
 }
 
 void autoplay_bot::describe(engine::TypeInfo<autoplay_bot>& t) {
-  t.field("aim_tolerance", &autoplay_bot::aim_tolerance)
-      .field("low_health", &autoplay_bot::low_health)
+  t.field("low_health", &autoplay_bot::low_health)
       .field("group_size", &autoplay_bot::group_size)
       .field("max_respawns", &autoplay_bot::max_respawns);
 }

@@ -21,11 +21,10 @@ class MouseLook;
 
 class autoplay_bot : public engine::Component {
  public:
-  float aim_tolerance = 1.5f;  // degrees between the view and the target before the trigger is held
-  bool idle = false;           // starts the mission, then leaves the controls alone
-  int low_health = 40;         // a medic kit is used below this health, when one is owned
-  int group_size = 3;          // soldiers this close together are worth a grenade or an air strike
-  int max_respawns = 2;        // respawns bought with coins in one mission
+  bool idle = false;     // starts the mission, then leaves the controls alone
+  int low_health = 40;   // a medic kit is used below this health, when one is owned
+  int group_size = 3;    // soldiers this close together are worth a grenade or an air strike
+  int max_respawns = 2;  // respawns bought with coins in one mission
 
   void update();
   // Whether the mission's outcome has stood for this many real seconds. A loss counts once the respawn
@@ -59,6 +58,8 @@ class autoplay_bot : public engine::Component {
   // Whether the player owns the hand's gun `gun_index` (weapon number gun_index + 1).
   bool owns(int gun_index);
   engine::vec3 transform_of_view();
+  // How far the gun in hand shoots.
+  float gun_reach();
   // The first mission's tutorial step, 0 when none runs.
   int tutorial_step();
   // At the tutorial's switching steps, takes the next gun as the step's panel asks. Returns whether
@@ -79,6 +80,7 @@ class autoplay_bot : public engine::Component {
   // frames, so the bot aims ahead by the angles' own drift.
   engine::vec2 last_angles_{0};
   engine::GameObject* lead_for_ = nullptr;
+  engine::vec3 last_forward_{0, 0, 1};  // the view's facing last frame
   bool start_pressed_ = false;
   bool zoom_pressed_ = false;
   bool firing_ = false;

@@ -130,6 +130,13 @@ def aim_targets(root, resolve, manned_towers):
     return list(dict.fromkeys(chests)), boxes
 
 
+def aimable_from(eye, root, resolve, manned_towers, reach):
+    """Whether every soldier that can appear and every attack point is in reach and clear sight of a
+    gunship holding still at `eye`: the check each point of a circuit passes."""
+    targets, boxes = aim_targets(root, resolve, manned_towers)
+    return Aim(targets, boxes, reach).ok(tuple(eye))
+
+
 def add_circuit(n, row, root, resolve, start, rifle_reach=None):
     """Gives the battlefield its circuit; returns whether the gunship must hover instead."""
     tag = "boat_wandering_pos" if n in BOAT_LEVELS else "heli_wandering_pos"

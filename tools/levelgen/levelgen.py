@@ -56,13 +56,31 @@ CLOSE_IN_START = ([0.0, 16.0, -50.0], [25.0, 0.0, 0.0])
 CLOSE_IN_BOX = (-13.0, -33.0, 13.0, -10.0)
 
 
-def battle_front(n):
-    """(gunship start, box for enemy places or None, whether every soldier must be in rifle reach)."""
+# The second mission's hovering gunship stays where it starts, so what it can shoot is fixed: it
+# hovers low and back from the battle (the nearest soldiers within the view's downward limit), and
+# every soldier that can appear is placed in scoped sight of it. The sniper rifle reaches much
+# further, but past this a soldier is a speck even in the scope.
+SNIPER_SIGHT = 115.0
+HOVER_STARTS = (([0.0, 22.0, -76.0], [0.0, 0.0, 0.0]), ([0.0, 26.0, -80.0], [0.0, 0.0, 0.0]),
+                ([-8.0, 22.0, -76.0], [0.0, 0.0, 0.0]), ([8.0, 22.0, -76.0], [0.0, 0.0, 0.0]))
+
+
+def hovering(n):
+    """Whether level n's gunship hovers instead of flying a circuit."""
+    return n % 5 == 0
+
+
+def battle_fronts(n):
+    """The fronts level n may be built for, in order of preference: (gunship start, box for enemy
+    places or None, the reach every soldier must be aimable within, or None when the gunship flies
+    past them)."""
     if n <= CLOSE_IN_LEVELS:
-        return CLOSE_IN_START, CLOSE_IN_BOX, True
+        return [(CLOSE_IN_START, CLOSE_IN_BOX, RIFLE_REACH)]
     if n <= MISSION_LEVELS:
-        return RIFLE_START, None, True
-    return PLAYER_START, None, False
+        return [(RIFLE_START, None, RIFLE_REACH)]
+    if hovering(n):
+        return [(start, None, SNIPER_SIGHT) for start in HOVER_STARTS]
+    return [(PLAYER_START, None, None)]
 
 
 # ---------------------------------------------------------------- small data helpers
@@ -1041,7 +1059,7 @@ def level_row(n):
         "number_of_humvees": (n + 1) // 8,
         "number_of_helis": (n + 2) // 14,
         "level_elements": first,
-        "is_static": n % 5 == 0,
+        "is_static": hovering(n),
         "towers": 0 if n < 6 else 1 if n < 18 else 2 if n <= MISSION_LEVELS else 0 if n < 26 else 1 if n < 34 else 2,
         "wave_kinds": kinds,
     }
@@ -1258,18 +1276,18 @@ def soldier_containers(routes, attacks, enemy_pos, cover, firing, wander):
     ]
 
 
-def environment(n, row):
+def environment(n, row, front):
     block = (n - 1) // 10
     variant = 0 if (n - 1) % 10 < 5 else 1
     bf = BATTLEFIELDS[block](n, variant)
     bf.landmarks()
     lay = bf.layout
-    start, box, rifle = battle_front(n)
-    # Enemy places and wave spots are reserved before the clutter so they always find room; with
-    # `rifle`, each must also keep its soldiers aimable from the gunship, and the clutter that follows
+    start, box, reach = front
+    # Enemy places and wave spots are reserved before the clutter so they always find room; with a
+    # `reach`, each must also keep its soldiers aimable from the gunship, and the clutter that follows
     # is left out where it would hide one. Nothing that stands may be in a soldier's way, nor clutter
     # where a soldier walks.
-    view = sight.Sight(start[0], RIFLE_REACH - REACH_MARGIN, GUNSHIP_ATTITUDE, AIM_PITCH) if rifle else None
+    view = sight.Sight(start[0], reach - REACH_MARGIN, GUNSHIP_ATTITUDE, AIM_PITCH) if reach else None
     place = Placer(n, lay, view, bf.objects)
     walks = Walkways(b for o in bf.objects for b in sight.colliders(o, prefab))
 
@@ -1415,8 +1433,18 @@ def build_all():
     for n in range(1, LEVEL_COUNT + 1):
         row = level_row(n)
         wave_kinds.update(row["wave_kinds"])
-        root, bf = environment(n, row)
-        start, _, rifle = battle_front(n)
+        for front in battle_fronts(n):
+            # A hovering second-mission gunship never moves: its point must keep every soldier in reach
+            # and sight, checked as a circuit's points are.
+            root, bf = environment(n, row, front)
+            start, _, reach = front
+            if n <= MISSION_LEVELS or not hovering(n):
+                break
+            if circuit.aimable_from(start[0], root, prefab, row["towers"] > 0, reach - circuit.REACH_MARGIN):
+                break
+        else:
+            raise SystemExit(f"levelgen: level {n}: no hover point keeps every soldier in reach and sight")
+        rifle = n <= MISSION_LEVELS
         if circuit.add_circuit(n, row, root, prefab, start[0], RIFLE_REACH - circuit.REACH_MARGIN if rifle else None):
             row["is_static"] = next(c for c in root["components"] if c["type"] == "array_start_pos")["is_static"] = True
         template(f"env_level_{n:02d}", root)
@@ -1431,7 +1459,7 @@ def build_all():
             "number_of_helis": row["number_of_helis"],
             "level_elements": row["level_elements"],
             "is_static": row["is_static"],
-            "player_start": battle_front(n)[0][0],
+            "player_start": start[0],
             "should_not_fog": bf.look()[2],
             "towers": row["towers"],
             "waves": [wave_name(k, s) for k, s in row["wave_kinds"]],

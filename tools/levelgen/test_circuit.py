@@ -16,6 +16,7 @@ import sight  # noqa: E402
 ASSETS = Path(__file__).resolve().parents[2] / "assets"
 RIFLE_RANGE = 50.0  # the starter automatic rifle's reach
 FIRST_MISSION = 20
+SNIPER_SIGHT = 115.0  # how far a soldier is a fair shot through the sniper rifle's scope
 
 
 def load(name):
@@ -78,6 +79,24 @@ class Circuits(unittest.TestCase):
             with self.subTest(level=n):
                 self.assertGreater(len(targets), 0)
                 self.assertEqual(faults[:5], [], "(gunship, soldier, distance, pitch) out of reach or hidden")
+
+    def test_every_second_mission_hover_point_keeps_the_enemies_in_scoped_reach_and_sight(self):
+        # The hovering gunship never moves, so a soldier or attack point hidden from its one point can
+        # never be shot.
+        resolve = load
+        hovering = [r for r in self.rows[FIRST_MISSION:] if r["is_static"]]
+        self.assertGreaterEqual(len(hovering), 2)
+        for row in hovering:
+            n = row["level"]
+            eye = self.start(n)
+            targets, boxes = circuit.aim_targets(self.envs[n], resolve, row["towers"] > 0)
+            view = sight.Sight(eye, SNIPER_SIGHT)
+            faults = [(t, round(math.dist(eye, t), 1), round(view.pitch(t))) for t in targets
+                      if math.dist(eye, t) > SNIPER_SIGHT or abs(view.pitch(t)) > circuit.VIEW_PITCH
+                      or any(b.cuts(eye, t) for b in boxes)]
+            with self.subTest(level=n):
+                self.assertGreater(len(targets), 0)
+                self.assertEqual(faults[:5], [], "(soldier, distance, pitch) out of reach or hidden")
 
     def test_the_flown_path_covers_the_legs_and_the_early_turns(self):
         start, pts = (0.0, 0.0, 0.0), [(10.0, 0.0, 0.0), (10.0, 0.0, 10.0), (0.0, 0.0, 10.0)]

@@ -4,12 +4,14 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/physics_components.h"
+#include "engine/physics/physics_system.h"
 #include "engine/render/render_components.h"
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/canvas.h"
 #include "game/enemies/enemy_controller.h"
 #include "game/enemies/enemy_damage.h"
 #include "game/hud/in_game_gui.h"
+#include "game/player/gun.h"
 #include "game/player/mouse_look.h"
 #include "game/register_game_types.h"
 #include "tests/support/world_fixture.h"
@@ -129,6 +131,46 @@ TEST_F(Autoplay, KeepsTheViewOnASoldierWhileTheRootTurns) {
     if (frame >= 120) worst = std::max(worst, off_target(s));
   }
   EXPECT_LT(worst, 1.5f);
+}
+
+// At sniper distances a body is a fraction of a degree wide: the bot holds the trigger only while the
+// gun's own ray, as the gun will cast it, meets the soldier, never while it would hit scenery in front.
+TEST_F(Autoplay, HoldsTheTriggerOnlyWhileTheGunsRayMeetsTheSoldier) {
+  struct Case {
+    const char* what;
+    engine::vec3 soldier_at;
+    bool wall;  // a low wall hides the soldier's legs and chest; only the head shows over it
+  };
+  const Case cases[] = {{"in the open at 80 m", {40, 0, 69.3f}, false},
+                        {"behind a wall at 60 m", {30, 0, 52}, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::GameObject& s = soldier("soldier", c.soldier_at);
+    engine::GameObject* wall = nullptr;
+    if (c.wall) {
+      wall = &w.create_object("wall");
+      wall->transform().set_position(c.soldier_at * 0.9f + engine::vec3(0, 0.75f, 0));
+      w.add_component<engine::BoxCollider>(*wall).size = {3, 1.5f, 3};
+    }
+    auto* physics = w.find_system<engine::PhysicsSystem>();
+    ASSERT_NE(physics, nullptr);
+    int held = 0, wasted = 0;
+    for (int frame = 0; frame < 240; ++frame) {
+      f.step();
+      if (!w.input().key("space")) continue;
+      ++held;
+      // What the gun's ray meets when it reads the trigger.
+      const engine::Transform& v = view.transform();
+      auto hit = physics->raycast(v.position(), v.forward(), 1500, ~(1u << game::Gun::kIgnoredLayer));
+      const engine::GameObject* o = hit ? hit->object.get() : nullptr;
+      if (!o || !o->transform().is_child_of(s.transform())) ++wasted;
+    }
+    EXPECT_GT(held, 0);
+    EXPECT_EQ(wasted, 0);
+    w.destroy(s);
+    if (wall) w.destroy(*wall);
+    f.step(2);
+  }
 }
 
 }  // namespace
