@@ -99,6 +99,10 @@ std::optional<ColliderSetup> BoxCollider::setup(vec3 s) const {
   return primitive_setup(ColliderShape::box(half), center, s);
 }
 
+std::optional<ColliderFields> BoxCollider::fields() const {
+  return ColliderFields{{center.x, center.y, center.z, size.x, size.y, size.z}};
+}
+
 void SphereCollider::describe(TypeInfo<SphereCollider>& t) {
   t.field("center", &SphereCollider::center)
       .field("radius", &SphereCollider::radius)
@@ -108,6 +112,10 @@ void SphereCollider::describe(TypeInfo<SphereCollider>& t) {
 std::optional<ColliderSetup> SphereCollider::setup(vec3 s) const {
   const float r = std::max(std::abs(radius) * std::max(max_abs(s.x, s.y), std::abs(s.z)), 1e-4f);
   return primitive_setup(ColliderShape::sphere(r), center, s);
+}
+
+std::optional<ColliderFields> SphereCollider::fields() const {
+  return ColliderFields{{center.x, center.y, center.z, radius}};
 }
 
 void CapsuleCollider::describe(TypeInfo<CapsuleCollider>& t) {
@@ -129,6 +137,10 @@ std::optional<ColliderSetup> CapsuleCollider::setup(vec3 s) const {
   if (axis == 0) setup.rotation = glm::angleAxis(-quarter, vec3(0, 0, 1));
   if (axis == 2) setup.rotation = glm::angleAxis(quarter, vec3(1, 0, 0));
   return setup;
+}
+
+std::optional<ColliderFields> CapsuleCollider::fields() const {
+  return ColliderFields{{center.x, center.y, center.z, radius, height, float(direction)}};
 }
 
 vec3 CapsuleCollider::local_half_extents() const {

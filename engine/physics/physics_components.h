@@ -10,6 +10,7 @@
 // - Trigger and collision hooks run after each fixed step on every live component of the collider's
 //   object, and of the rigid body's object when that is another one, disabled components included so
 //   a hook may enable its component.
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +43,13 @@ struct ColliderSetup {
   bool operator==(const ColliderSetup& o) const;
 };
 
+// The fields a collider's setup reads besides the world scale, packed so the physics sync can tell
+// "nothing changed" without rebuilding the setup.
+struct ColliderFields {
+  std::array<float, 8> values{};
+  bool operator==(const ColliderFields&) const = default;
+};
+
 class Collider : public Component {
  public:
   bool is_trigger = false;
@@ -50,6 +58,8 @@ class Collider : public Component {
   void on_disable();
   // Empty when the collider cannot be built (logged by the caller).
   virtual std::optional<ColliderSetup> setup(vec3 world_scale) const = 0;
+  // Empty when the setup reads more than the collider's own fields.
+  virtual std::optional<ColliderFields> fields() const { return std::nullopt; }
   // Axis-aligned half size of the unscaled shape and its centre, for effects that need a rough size.
   virtual vec3 local_half_extents() const = 0;
   virtual vec3 local_center() const = 0;
@@ -61,6 +71,7 @@ class BoxCollider final : public Collider {
   vec3 size{1};
   static void describe(TypeInfo<BoxCollider>& t);
   std::optional<ColliderSetup> setup(vec3 world_scale) const override;
+  std::optional<ColliderFields> fields() const override;
   vec3 local_half_extents() const override { return glm::abs(size) * 0.5f; }
   vec3 local_center() const override { return center; }
 };
@@ -71,6 +82,7 @@ class SphereCollider final : public Collider {
   float radius = 0.5f;
   static void describe(TypeInfo<SphereCollider>& t);
   std::optional<ColliderSetup> setup(vec3 world_scale) const override;
+  std::optional<ColliderFields> fields() const override;
   vec3 local_half_extents() const override { return vec3(radius); }
   vec3 local_center() const override { return center; }
 };
@@ -83,6 +95,7 @@ class CapsuleCollider final : public Collider {
   int direction = 1;    // 0 = X, 1 = Y, 2 = Z
   static void describe(TypeInfo<CapsuleCollider>& t);
   std::optional<ColliderSetup> setup(vec3 world_scale) const override;
+  std::optional<ColliderFields> fields() const override;
   vec3 local_half_extents() const override;
   vec3 local_center() const override { return center; }
 };

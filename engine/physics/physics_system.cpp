@@ -25,6 +25,9 @@ struct PhysicsSystem::ColliderRec {
   uint32_t seen_version = 0;
   uint32_t seen_body_version = 0;
   vec3 scale{1};
+  // The component's fields when `setup` was last found current; while they and the scale hold, so
+  // does the setup.
+  std::optional<ColliderFields> fields;
 };
 
 struct PhysicsSystem::BodyRec {
@@ -33,8 +36,19 @@ struct PhysicsSystem::BodyRec {
   Rigidbody* rigidbody = nullptr;  // null: a fixed body
   bool separate = false;           // a mesh collider's own fixed body
   std::vector<uint32_t> colliders;
-  Pose pose;  // the object's pose as last pushed or written back
+  Pose pose;                  // the object's pose as last pushed or written back
+  uint32_t seen_version = 0;  // the object's transform version when `pose` was read
   int depth = 0;
+  // The rigid body's settings as last handed to the world.
+  struct Settings {
+    float mass, drag, angular_drag;
+    bool use_gravity, freeze_rotation, is_kinematic;
+    bool operator==(const Settings&) const = default;
+    static Settings of(const Rigidbody& rb) {
+      return {rb.mass, rb.drag, rb.angular_drag, rb.use_gravity, rb.freeze_rotation, rb.is_kinematic};
+    }
+  };
+  std::optional<Settings> applied;
 };
 
 struct PhysicsSystem::BoxRec {
@@ -67,6 +81,13 @@ Rec* slot_of_user(SlotPool<Rec>& slots, uint64_t user) {
 
 Pose pose_of(const GameObject& obj) {
   return {obj.transform().position(), obj.transform().rotation()};
+}
+
+// Reads the pose and the transform version it belongs to.
+Pose pose_of(const GameObject& obj, uint32_t& version) {
+  const Pose p = pose_of(obj);
+  version = obj.transform().version();
+  return p;
 }
 
 bool same(const Pose& a, const Pose& b) {
@@ -159,7 +180,7 @@ int PhysicsSystem::new_body(GameObject& obj, Rigidbody* rb, bool separate) {
   b.object = obj.ref();
   b.rigidbody = rb;
   b.separate = separate;
-  b.pose = pose_of(obj);
+  b.pose = pose_of(obj, b.seen_version);
   b.depth = depth_of(obj);
   BodyDesc d;
   d.position = b.pose.position;
@@ -237,6 +258,7 @@ void PhysicsSystem::attach(uint32_t ci) {
   c.id = world3d_.add_collider(b.id, d);
   if (mesh) setup->shape.vertices.clear(), setup->shape.indices.clear();
   c.setup = *setup;
+  c.fields.reset();
   c.offset = d.offset;
   c.rotation = d.rotation;
   c.layer = d.layer;
@@ -315,8 +337,10 @@ BodyId PhysicsSystem::body_of(const Rigidbody& rb) const {
 }
 
 void PhysicsSystem::rigidbody_changed(Rigidbody& rb) {
-  if (auto it = rigidbody_index_.find(&rb); it != rigidbody_index_.end())
+  if (auto it = rigidbody_index_.find(&rb); it != rigidbody_index_.end()) {
+    bodies_[it->second].applied.reset();
     apply_rigidbody_settings(bodies_[it->second]);
+  }
 }
 
 void PhysicsSystem::object_destroying(GameObject& obj) {
@@ -344,9 +368,13 @@ void PhysicsSystem::object_destroying(GameObject& obj) {
 
 // ---------------------------------------------------------------- keeping the world in step
 
-// The world's setters skip values it already has, so the settings go across every time.
+// Settings are plain fields game code may write at any time, so every sync compares them with what the
+// world was last given.
 void PhysicsSystem::apply_rigidbody_settings(BodyRec& b) {
   const Rigidbody& rb = *b.rigidbody;
+  const BodyRec::Settings now = BodyRec::Settings::of(rb);
+  if (b.applied == now) return;
+  b.applied = now;
   if (rb.mass > 0) world3d_.set_mass(b.id, rb.mass);
   world3d_.set_drag(b.id, rb.drag, rb.angular_drag);
   world3d_.set_use_gravity(b.id, rb.use_gravity);
@@ -358,7 +386,9 @@ void PhysicsSystem::sync_body(BodyRec& b) {
   const GameObject* obj = b.object.get();
   if (!obj) return;
   if (b.rigidbody) apply_rigidbody_settings(b);
-  const Pose now = pose_of(*obj);
+  const uint32_t version = obj->transform().version();
+  if (version == b.seen_version) return;  // not moved since the pose was read
+  const Pose now = pose_of(*obj, b.seen_version);
   if (same(now, b.pose)) return;
   b.pose = now;
   // Kinematic bodies sweep to the new pose so they push what they meet; anything else jumps.
@@ -381,11 +411,16 @@ void PhysicsSystem::sync_collider(uint32_t ci) {
   const uint32_t body_version = body_obj ? body_obj->transform().version() : 0;
   const bool moved = c.seen_version == 0 || version != c.seen_version || body_version != c.seen_body_version;
   if (moved) c.scale = obj->transform().lossy_scale();
-  auto setup = c.component->setup(c.scale);
-  if (!setup || !(*setup == c.setup)) {
-    detach(ci);
-    c.seen_version = 0;
-    return attach(ci);
+  std::optional<ColliderSetup> setup;
+  if (std::optional<ColliderFields> fields = c.component->fields();
+      moved || !fields || !c.fields || !(*fields == *c.fields)) {
+    setup = c.component->setup(c.scale);
+    if (!setup || !(*setup == c.setup)) {
+      detach(ci);
+      c.seen_version = 0;
+      return attach(ci);
+    }
+    c.fields = fields;
   }
   if (!c.id) return;
   c.seen_version = version;
@@ -395,7 +430,7 @@ void PhysicsSystem::sync_collider(uint32_t ci) {
   if (c.component->is_trigger != c.trigger)
     world3d_.set_collider_trigger(c.id, c.trigger = c.component->is_trigger);
   if (!moved) return;
-  const ColliderDesc d = desc_for(c, *setup, bodies_[c.body]);
+  const ColliderDesc d = desc_for(c, *setup, bodies_[c.body]);  // moved, so the setup was built
   if (d.offset != c.offset || d.rotation != c.rotation) {
     world3d_.set_collider_local_pose(c.id, d.offset, d.rotation);
     c.offset = d.offset;
@@ -424,7 +459,7 @@ void PhysicsSystem::write_back() {
     if (!bodies_.alive(bi) || !obj || b.rigidbody->is_kinematic || world3d_.is_sleeping(b.id)) continue;
     const Pose p = world3d_.pose(b.id);
     obj->transform().set_position_and_rotation(p.position, p.rotation);
-    b.pose = pose_of(*obj);
+    b.pose = pose_of(*obj, b.seen_version);
   }
 }
 

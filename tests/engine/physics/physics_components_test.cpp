@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string_view>
+
 #include "engine/data/load_context.h"
 #include "tests/engine/physics/physics_scene.h"
 
@@ -28,6 +31,114 @@ TEST_F(PhysicsScene, CollidersFollowObjectsMovedByCodeAndTheirScale) {
   ASSERT_TRUE(hit);
   EXPECT_NEAR(hit->distance, 3.0f, 1e-3f);
   EXPECT_EQ(hit->collider, post.get_component<engine::BoxCollider>());
+}
+
+// Settings are plain fields: a still object's collider follows what code writes into them.
+TEST_F(PhysicsScene, AStillCollidersFieldsWrittenByCodeReshapeItAtTheNextStep) {
+  struct Case {
+    const char* name;
+    std::function<engine::Collider&(engine::GameObject&)> add;
+    std::function<void(engine::Collider&)> write;
+    vec3 ray_from;  // a ray along +Z that misses before the write and hits after it
+  };
+  const Case cases[] = {
+      {"box size",
+       [&](engine::GameObject& o) -> engine::Collider& {
+         return world.add_component<engine::BoxCollider>(o);
+       },
+       [](engine::Collider& c) { static_cast<engine::BoxCollider&>(c).size.x = 4; },
+       {1.5f, 0, 0}},
+      {"box center",
+       [&](engine::GameObject& o) -> engine::Collider& {
+         return world.add_component<engine::BoxCollider>(o);
+       },
+       [](engine::Collider& c) {
+         static_cast<engine::BoxCollider&>(c).center = {0, 2, 0};
+       },
+       {0, 2, 0}},
+      {"sphere radius",
+       [&](engine::GameObject& o) -> engine::Collider& {
+         return world.add_component<engine::SphereCollider>(o);
+       },
+       [](engine::Collider& c) { static_cast<engine::SphereCollider&>(c).radius = 2; },
+       {1.5f, 0, 0}},
+      {"sphere center",
+       [&](engine::GameObject& o) -> engine::Collider& {
+         return world.add_component<engine::SphereCollider>(o);
+       },
+       [](engine::Collider& c) {
+         static_cast<engine::SphereCollider&>(c).center = {-3, 0, 0};
+       },
+       {-3, 0, 0}},
+      {"capsule height",
+       [&](engine::GameObject& o) -> engine::Collider& {
+         return world.add_component<engine::CapsuleCollider>(o);
+       },
+       [](engine::Collider& c) { static_cast<engine::CapsuleCollider&>(c).height = 4; },
+       {0, 1.5f, 0}},
+      {"capsule radius",
+       [&](engine::GameObject& o) -> engine::Collider& {
+         return world.add_component<engine::CapsuleCollider>(o);
+       },
+       [](engine::Collider& c) { static_cast<engine::CapsuleCollider&>(c).radius = 1; },
+       {0.8f, 0, 0}},
+      {"capsule direction",
+       [&](engine::GameObject& o) -> engine::Collider& {
+         return world.add_component<engine::CapsuleCollider>(o);
+       },
+       [](engine::Collider& c) { static_cast<engine::CapsuleCollider&>(c).direction = 0; },
+       {0.8f, 0, 0}},
+      {"trigger flag",
+       [&](engine::GameObject& o) -> engine::Collider& {
+         return world.add_component<engine::BoxCollider>(o);
+       },
+       [](engine::Collider& c) { c.is_trigger = false; },
+       {0, 0, 0}},
+  };
+  float x = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    x += 20;  // each case far from the others
+    engine::GameObject& o = world.create_object(c.name);
+    o.transform().set_position({x, 0, 5});
+    engine::Collider& collider = c.add(o);
+    if (std::string_view(c.name) == "trigger flag") collider.is_trigger = true;
+    const vec3 from = c.ray_from + vec3(x, 0, 0);
+    auto hits = [&] { return ps->raycast(from, {0, 0, 1}, 20.0f, engine::all_layers, false).has_value(); };
+    f.step();
+    f.step();  // synced twice unmoved, so the sync holds what it saw
+    EXPECT_FALSE(hits());
+    c.write(collider);
+    f.step();
+    EXPECT_TRUE(hits());
+  }
+}
+
+// Rigid body settings are plain fields too: writes take effect without a call.
+TEST_F(PhysicsScene, RigidbodyFieldsWrittenByCodeTakeEffect) {
+  engine::GameObject& o = world.create_object("ball");
+  world.add_component<engine::SphereCollider>(o);
+  auto& rb = world.add_component<engine::Rigidbody>(o);
+  rb.use_gravity = false;
+  f.run_game_seconds(0.2f);
+  EXPECT_NEAR(o.transform().position().y, 0.0f, 1e-4f);
+
+  rb.use_gravity = true;
+  f.run_game_seconds(0.5f);
+  const float fallen = o.transform().position().y;
+  EXPECT_LT(fallen, -0.5f);
+
+  rb.is_kinematic = true;  // holds where it is
+  f.run_game_seconds(0.5f);
+  EXPECT_NEAR(o.transform().position().y, fallen, 1e-4f);
+
+  rb.is_kinematic = false;
+  f.run_game_seconds(0.05f);  // settings reach the body at the next fixed step
+  rb.mass = 4;
+  f.run_game_seconds(0.05f);
+  rb.add_force({8, 0, 0}, engine::ForceMode::impulse);  // 2 units per second on 4 kg
+  f.run_game_seconds(0.1f);
+  EXPECT_NEAR(rb.velocity().x, 2.0f, 1e-3f);
 }
 
 TEST_F(PhysicsScene, RaycastSkipsMaskedLayersAndStopsAtTheMaximumDistance) {
