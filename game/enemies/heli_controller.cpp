@@ -8,6 +8,7 @@
 #include "engine/prefs/pref_store.h"
 #include "game/common/component_calls.h"
 #include "game/common/names.h"
+#include "game/enemies/enemy_heli_flight.h"
 #include "game/enemies/enemy_weapon_controller.h"
 #include "game/mission/game_manager.h"
 #include "game/mission/tutorial.h"
@@ -95,8 +96,24 @@ void heli_controller_1::start() {
   // The first mission's tutorial brings a helicopter to shoot down while the player cannot be hurt; it
   // holds its fire, so none of its shots lands once the tutorial is over.
   const bool tutorial_target = tutorial::is_tut_running && GameManager::level_no == 1;
+  if (tutorial_target) hover_before_the_gunner();
   if (engine::GameObject* gun = weapon.get(); gun && !tutorial_target)
     gun->send_message(names::msg::start_firing);
+}
+
+// A first-time player has not yet learnt to look about: the tutorial's target takes its station
+// straight out from the gunner's view, a little below his eye, instead of one of the battle stations.
+void heli_controller_1::hover_before_the_gunner() {
+  constexpr float kAhead = 45, kBelowEye = 4;
+  auto* flight = game_object().get_component<enemy_heli_flight>();
+  const engine::GameObject* cam = world().find_with_tag(names::tag::MainCamera);
+  if (!flight || !cam) return;
+  engine::vec3 ahead = cam->transform().forward();
+  ahead.y = 0;
+  if (glm::length(ahead) < 1e-3f) return;
+  flight->station =
+      cam->transform().position() + glm::normalize(ahead) * kAhead - engine::vec3(0, kBelowEye, 0);
+  flight->station_points = {flight->station};
 }
 
 void heli_controller_1::update() {

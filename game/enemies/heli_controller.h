@@ -76,6 +76,7 @@ class heli_controller_1 : public occupied_structure {
 
  private:
   void aim_weapon();
+  void hover_before_the_gunner();
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 
 #include "engine/physics/physics_components.h"
 #include "engine/physics/physics_system.h"
+#include "engine/render/render_components.h"
 #include "engine/ui/widgets/button.h"
 #include "game/enemies/enemy_weapon_controller.h"
 #include "game/enemies/heli_controller.h"
@@ -70,8 +71,8 @@ TEST_P(TutorialHelicopter, ComesIntoReachHoldsItsFireAndEndsTheTutorialWhenShotD
   engine::GameObject* heli = helicopter();
   ASSERT_NE(heli, nullptr);
 
-  // On its station: in clear sight of the gunner, within the doorway's view limits and the launcher's
-  // reach.
+  // On its station: in clear sight of the gunner, well inside the picture he starts with (a margin
+  // of 5 degrees for its own size), within the doorway's view limits and the launcher's reach.
   auto* look = w.find_object_of_type<game::MouseLook>();
   ASSERT_NE(look, nullptr);
   const engine::vec3 eye = look->transform().position();
@@ -82,6 +83,11 @@ TEST_P(TutorialHelicopter, ComesIntoReachHoldsItsFireAndEndsTheTutorialWhenShotD
   d = look->transform().parent()->inverse_transform_direction(d);
   EXPECT_LE(std::abs(glm::degrees(std::atan2(d.x, d.z))), look->maximumX);
   EXPECT_LE(std::abs(glm::degrees(std::asin(d.y))), look->y_max_limit);
+  const auto* cam = look->game_object().get_component<engine::Camera>();
+  ASSERT_NE(cam, nullptr);
+  EXPECT_LT(engine::angle(look->transform().forward(), glm::normalize(centre - eye)),
+            cam->field_of_view / 2 - 5)
+      << "in the picture without turning the view";
   auto* physics = w.find_system<engine::PhysicsSystem>();
   ASSERT_NE(physics, nullptr);
   const auto hit =
