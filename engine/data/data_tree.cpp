@@ -134,9 +134,10 @@ class TreeBuilder {
   bool end_object() {
     const std::size_t start = close();
     auto first = pending_.begin() + long(start);
-    // As the library's map does: sorted by key, a repeated key keeping the last value written.
-    std::stable_sort(first, pending_.end(),
-                     [](const DataMember& a, const DataMember& b) { return a.key < b.key; });
+    // As the library's map does: sorted by key, a repeated key keeping the last value written. Files
+    // the tools write are sorted already.
+    auto by_key = [](const DataMember& a, const DataMember& b) { return a.key < b.key; };
+    if (!std::is_sorted(first, pending_.end(), by_key)) std::stable_sort(first, pending_.end(), by_key);
     auto out = first;
     for (auto it = first; it != pending_.end(); ++it) {
       if (out != first && std::prev(out)->key == it->key)

@@ -56,6 +56,11 @@ class DataNode {
   const DataNode* find(std::string_view key) const;
   bool contains(std::string_view key) const { return find(key) != nullptr; }
   std::string_view text() const { return is_string() ? std::string_view(v_.s, size_) : std::string_view(); }
+  // The stored value of a node of that kind (anything for another kind).
+  bool boolean() const { return v_.b; }
+  std::int64_t integer() const { return v_.i; }
+  std::uint64_t unsigned_integer() const { return v_.u; }
+  double floating() const { return v_.d; }
 
   // The same value as a JSON library document (allocates; for codecs, messages and tools).
   nlohmann::json to_json() const;

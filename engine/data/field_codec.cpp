@@ -13,6 +13,14 @@ SKY_FIELD_SCALARS(SKY_FIELD_CODEC)
 void FieldAccessorBase::read(const nlohmann::json& j, void* owner, LoadContext& c) const {
   codec_->read_within(j, owner ? member(owner) : nullptr, c, min_, max_);
 }
+void FieldAccessorBase::read_node(const DataNode& j, void* owner, LoadContext& c) const {
+  codec_->read_node_within(j, owner ? member(owner) : nullptr, c, min_, max_);
+}
+
+bool FieldCodec::read_node_within(const DataNode& j, void* out, LoadContext& c, double min,
+                                  double max) const {
+  return read_within(j.to_json(), out, c, min, max);
+}
 
 nlohmann::json FieldAccessorBase::write(const void* owner, const SaveContext& c) const {
   nlohmann::json out;
@@ -23,16 +31,17 @@ nlohmann::json FieldAccessorBase::write(const void* owner, const SaveContext& c)
 namespace {
 
 // The field a key names; null (reported when unknown) for reserved and unknown keys.
+// `what` and `of` name the fields in the message about an unknown key ("field", or "field of " and a type).
 const FieldAccessorBase* field_for(std::string_view key,
                                    const std::vector<std::unique_ptr<FieldAccessorBase>>& fields,
-                                   LoadContext& c, const char* what,
+                                   LoadContext& c, std::string_view what, std::string_view of,
                                    std::initializer_list<const char*> reserved) {
   if (std::find_if(reserved.begin(), reserved.end(), [&](const char* r) { return key == r; }) !=
       reserved.end())
     return nullptr;
   auto it = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f->name() == key; });
   if (it != fields.end()) return it->get();
-  c.error(std::string("unknown ") + what + " \"" + std::string(key) + "\"");
+  c.error("unknown " + std::string(what) + std::string(of) + " \"" + std::string(key) + "\"");
   return nullptr;
 }
 
@@ -42,17 +51,17 @@ void read_fields(const nlohmann::json& j, const std::vector<std::unique_ptr<Fiel
                  void* owner, LoadContext& c, const char* what, std::initializer_list<const char*> reserved) {
   for (const auto& [key, value] : j.items()) {
     auto scope = c.key(key);
-    if (const FieldAccessorBase* f = field_for(key, fields, c, what, reserved)) f->read(value, owner, c);
+    if (const FieldAccessorBase* f = field_for(key, fields, c, what, {}, reserved)) f->read(value, owner, c);
   }
 }
 
 void read_node_fields(const DataNode& j, const std::vector<std::unique_ptr<FieldAccessorBase>>& fields,
-                      void* owner, LoadContext& c, const char* what,
+                      void* owner, LoadContext& c, std::string_view what, std::string_view of,
                       std::initializer_list<const char*> reserved) {
   for (const DataMember& m : j.members()) {
     auto scope = c.key(m.key);
-    if (const FieldAccessorBase* f = field_for(m.key, fields, c, what, reserved))
-      f->read(m.value.to_json(), owner, c);
+    if (const FieldAccessorBase* f = field_for(m.key, fields, c, what, of, reserved))
+      f->read_node(m.value, owner, c);
   }
 }
 
@@ -154,6 +163,19 @@ void read_ref(const nlohmann::json& j, ObjectRef* out, LoadContext& c, const cha
     return;
   }
   if (out) c.pending_refs.push_back({out, s});
+}
+
+bool from_node(const DataNode& j, ObjectRef* out, LoadContext& c) {
+  if (j.is_null()) {
+    if (out) out->reset();
+    return true;
+  }
+  if (!j.is_object() || j.size() != 1 || j.members()[0].key != "ref" || !j.members()[0].value.is_string())
+    return false;
+  const std::string_view id = j.members()[0].value.text();
+  if (c.ids && !c.ids->contains(id)) return false;
+  if (out) c.pending_refs.push_back({out, std::string(id)});
+  return true;
 }
 
 nlohmann::json write_ref(const ObjectRef& r, const SaveContext& c) {

@@ -14,6 +14,7 @@
 #include "engine/core/component_ref.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "engine/data/data_tree.h"
 #include "engine/data/field_list.h"
 #include "engine/data/load_context.h"
 
@@ -22,14 +23,13 @@ namespace engine {
 template <class T, class = void>
 struct Codec;  // no codec: a field of this type cannot be registered
 
-class DataNode;
-
 // Reads the keys of a JSON object into the named fields of `list`, reporting unknown keys.
 void read_fields(const nlohmann::json& j, const std::vector<std::unique_ptr<FieldAccessorBase>>& fields,
                  void* owner, LoadContext& c, const char* what,
                  std::initializer_list<const char*> reserved = {});
+// The same from a parsed file's node; an unknown key is reported as "unknown <what><of> \"key\"".
 void read_node_fields(const DataNode& j, const std::vector<std::unique_ptr<FieldAccessorBase>>& fields,
-                      void* owner, LoadContext& c, const char* what,
+                      void* owner, LoadContext& c, std::string_view what, std::string_view of,
                       std::initializer_list<const char*> reserved = {});
 
 namespace codec_detail {
@@ -76,6 +76,96 @@ bool read_floats(const nlohmann::json& j, float* out, LoadContext& c, const char
   }
   return true;
 }
+
+// The common valid values straight from a parsed file's node, each exactly as its Codec reads the same
+// value as JSON; false, with nothing stored or reported, for anything else (which then goes through the
+// Codec and its messages). `out` may be null when only validating.
+inline bool from_node(const DataNode& j, bool* out, LoadContext&) {
+  if (j.kind() != DataNode::Kind::boolean) return false;
+  if (out) *out = j.boolean();
+  return true;
+}
+template <class T>
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) bool from_node(const DataNode& j, T* out,
+                                                                           LoadContext&) {
+  using L = std::numeric_limits<T>;
+  if (j.kind() == DataNode::Kind::unsigned_integer) {
+    if (j.unsigned_integer() > std::uint64_t(L::max())) return false;
+    if (out) *out = T(j.unsigned_integer());
+    return true;
+  }
+  if (j.kind() != DataNode::Kind::integer) return false;
+  const std::int64_t v = j.integer();
+  if constexpr (std::is_signed_v<T>) {
+    if (v < std::int64_t(L::min()) || v > std::int64_t(L::max())) return false;
+  } else {
+    if (v < 0 || std::uint64_t(v) > std::uint64_t(L::max())) return false;
+  }
+  if (out) *out = T(v);
+  return true;
+}
+template <std::floating_point T>
+bool from_node(const DataNode& j, T* out, LoadContext&) {
+  T v;
+  double d;
+  switch (j.kind()) {  // converted from the stored kind, as the JSON value converts
+    case DataNode::Kind::integer:
+      v = T(j.integer()), d = double(j.integer());
+      break;
+    case DataNode::Kind::unsigned_integer:
+      v = T(j.unsigned_integer()), d = double(j.unsigned_integer());
+      break;
+    case DataNode::Kind::floating:
+      v = T(j.floating()), d = j.floating();
+      break;
+    default:
+      return false;
+  }
+  if (!std::isfinite(d) || std::abs(d) > double(std::numeric_limits<T>::max())) return false;
+  if (out) *out = v;
+  return true;
+}
+inline bool from_node(const DataNode& j, std::string* out, LoadContext&) {
+  if (!j.is_string()) return false;
+  if (out) *out = j.text();
+  return true;
+}
+template <int N>
+bool floats_from_node(const DataNode& j, float* out, LoadContext& c) {
+  if (!j.is_array() || j.size() != N) return false;
+  float v[N];
+  for (int i = 0; i < N; ++i)
+    if (!from_node(j[size_t(i)], &v[i], c)) return false;
+  if (out) std::copy(v, v + N, out);
+  return true;
+}
+template <int N, class V>
+bool vector_from_node(const DataNode& j, V* out, LoadContext& c) {
+  return floats_from_node<N>(j, out ? &(*out)[0] : nullptr, c);
+}
+inline bool from_node(const DataNode& j, glm::vec2* out, LoadContext& c) {
+  return vector_from_node<2>(j, out, c);
+}
+inline bool from_node(const DataNode& j, glm::vec3* out, LoadContext& c) {
+  return vector_from_node<3>(j, out, c);
+}
+inline bool from_node(const DataNode& j, glm::vec4* out, LoadContext& c) {
+  return vector_from_node<4>(j, out, c);
+}
+inline bool from_node(const DataNode& j, glm::quat* out, LoadContext& c) {
+  float e[3];
+  if (!floats_from_node<3>(j, e, c)) return false;
+  if (out) *out = euler(vec3(e[0], e[1], e[2]));
+  return true;
+}
+// null, or {"ref": id} naming an id the file declares; templates and everything else go the long way.
+bool from_node(const DataNode& j, ObjectRef* out, LoadContext& c);
+
+template <class T>
+concept NodeReadable = requires(const DataNode& j, T* out, LoadContext& c) {
+  from_node(j, out, c);
+};
+
 }  // namespace codec_detail
 
 template <>
@@ -236,6 +326,18 @@ class CodecAdapter final : public FieldCodec {
     } else {
       return read(j, out, c);
     }
+  }
+  bool read_node_within(const DataNode& j, void* out, LoadContext& c, double min, double max) const override {
+    if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+      T value{};
+      if (codec_detail::from_node(j, &value, c) && double(value) >= min && double(value) <= max) {
+        if (out) *static_cast<T*>(out) = value;
+        return true;
+      }
+    } else if constexpr (codec_detail::NodeReadable<T>) {
+      if (codec_detail::from_node(j, static_cast<T*>(out), c)) return true;
+    }
+    return read_within(j.to_json(), out, c, min, max);
   }
   void write(const void* v, const SaveContext& c, nlohmann::json& out) const override {
     out = Codec<T>::write(*static_cast<const T*>(v), c);

@@ -34,6 +34,7 @@ namespace engine {
 class LoadContext;
 class SaveContext;
 class FieldAccessorBase;
+class DataNode;
 
 using RefVisitor = std::function<void(ObjectRef&)>;
 
@@ -48,6 +49,9 @@ class FieldCodec {
                            double /*max*/) const {
     return read(j, out, c);
   }
+  // The same from a parsed file's node; codecs of the common kinds read a valid value straight from it,
+  // the rest (and every problem) go through read_within on the node as a JSON value.
+  virtual bool read_node_within(const DataNode& j, void* out, LoadContext& c, double min, double max) const;
   virtual void write(const void* v, const SaveContext& c, nlohmann::json& out) const = 0;
   virtual bool has_refs() const { return false; }
   virtual void visit(void* /*v*/, const RefVisitor& /*f*/) const {}
@@ -75,6 +79,7 @@ class FieldAccessorBase {
   const std::string& name() const { return name_; }
   // owner == nullptr validates only.
   void read(const nlohmann::json& j, void* owner, LoadContext& c) const;
+  void read_node(const DataNode& j, void* owner, LoadContext& c) const;
   nlohmann::json write(const void* owner, const SaveContext& c) const;
   void visit_refs(void* owner, const RefVisitor& v) const {
     if (codec_->has_refs()) codec_->visit(member(owner), v);
@@ -223,6 +228,9 @@ class ComponentRefCodec final : public FieldCodec {
  public:
   bool read(const nlohmann::json& j, void* out, LoadContext& c) const override {
     return codec_of<ObjectRef>().read(j, object(out), c);
+  }
+  bool read_node_within(const DataNode& j, void* out, LoadContext& c, double min, double max) const override {
+    return codec_of<ObjectRef>().read_node_within(j, object(out), c, min, max);
   }
   void write(const void* v, const SaveContext& c, nlohmann::json& out) const override {
     codec_of<ObjectRef>().write(&static_cast<const T*>(v)->object(), c, out);

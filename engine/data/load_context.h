@@ -28,7 +28,8 @@ class LoadContext {
   // Building (not only validating): the world receives the objects; references are resolved after the
   // whole file is built.
   World* world = nullptr;
-  const std::unordered_set<std::string>* ids = nullptr;  // ids declared in the file (validation)
+  // Validation: the ids the file declares (in its parsed tree), each with the path of its object.
+  const std::unordered_map<std::string_view, std::string>* ids = nullptr;
   std::vector<PendingRef> pending_refs;
   // Asks for a template by name; returns the template's root (building) or whether it exists (validating).
   std::function<ObjectRef(const std::string&, bool& ok)> resolve_template;

@@ -28,14 +28,12 @@ std::string join_problems(const std::vector<std::string>& p) {
   return s;
 }
 
-constexpr const char* kObjectKeys[] = {"id",       "name",       "tag",        "layer",
-                                       "active",   "position",   "rotation",   "scale",
-                                       "template", "keep_alive", "components", "children"};
+constexpr std::string_view kObjectKeys[] = {"id",       "name",       "tag",        "layer",
+                                            "active",   "position",   "rotation",   "scale",
+                                            "template", "keep_alive", "components", "children"};
 
 bool is_object_key(std::string_view k) {
-  for (const char* o : kObjectKeys)
-    if (k == o) return true;
-  return false;
+  return std::find(std::begin(kObjectKeys), std::end(kObjectKeys), k) != std::end(kObjectKeys);
 }
 
 // Reads (validating) or builds one object tree. In validation mode world is null.
@@ -112,11 +110,9 @@ class ObjectReader {
     auto s = c_.key(key);
     const int before = c_.error_count();
     T tmp{};
-    if constexpr (std::is_same_v<T, std::string>) {
-      if (v->is_string()) {  // the common case, without a JSON value in between
-        *out = v->text();
-        return true;
-      }
+    if (codec_detail::from_node(*v, &tmp, c_)) {
+      *out = std::move(tmp);
+      return true;
     }
     Codec<T>::read(v->to_json(), &tmp, c_);
     if (c_.error_count() != before) return false;
@@ -165,7 +161,7 @@ class ObjectReader {
       c_.error("expected an array of components, got " + describe_json(list));
       return;
     }
-    std::unordered_set<const Component*> overridden;
+    std::vector<const Component*> overridden;  // a handful at most
     for (size_t i = 0; i < list.size(); ++i) {
       auto si = c_.index(i);
       const DataNode& cj = list[i];
@@ -178,27 +174,28 @@ class ObjectReader {
         c_.error("expected a \"type\" string naming the component type");
         continue;
       }
-      const std::string type_name(type_node->text());
+      const std::string_view type_name = type_node->text();
       const TypeInfoBase* type = reg_.find(type_name);
       if (!type) {
         auto st = c_.key("type");
-        c_.error("unknown component type \"" + type_name + "\"");
+        c_.error("unknown component type \"" + std::string(type_name) + "\"");
         continue;
       }
       Component* comp = nullptr;
       if (obj) {
         // A component of a type the template already has overrides its fields.
         for (const auto& existing : obj->components())
-          if (&existing->type() == type && !overridden.contains(existing.get())) {
+          if (&existing->type() == type &&
+              std::find(overridden.begin(), overridden.end(), existing.get()) == overridden.end()) {
             comp = existing.get();
             break;
           }
         if (!comp) comp = &world_->add_component(*obj, *type);
-        overridden.insert(comp);
+        overridden.push_back(comp);
       }
       bool enabled = true;
       if (read(cj, "enabled", &enabled) && comp) comp->set_enabled(enabled);
-      read_node_fields(cj, type->fields(), comp, c_, ("field of " + type_name).c_str(), {"type", "enabled"});
+      read_node_fields(cj, type->fields(), comp, c_, "field of ", type_name, {"type", "enabled"});
     }
   }
 
@@ -208,14 +205,14 @@ class ObjectReader {
   int objects_ = 0;
 };
 
-void collect_ids(const DataNode& j, LoadContext& c, std::unordered_map<std::string, std::string>& seen) {
+void collect_ids(const DataNode& j, LoadContext& c, std::unordered_map<std::string_view, std::string>& seen) {
   if (!j.is_object()) return;
   if (const DataNode* id_node = j.find("id")) {
     auto s = c.key("id");
     if (id_node->is_string()) {
-      const std::string id(id_node->text());
-      auto [it, fresh] = seen.emplace(id, c.path());
-      if (!fresh) c.error("duplicate id \"" + id + "\" (first used at " + it->second + ")");
+      auto [it, fresh] = seen.emplace(id_node->text(), c.path());
+      if (!fresh)
+        c.error("duplicate id \"" + std::string(id_node->text()) + "\" (first used at " + it->second + ")");
     }
   }
   if (const DataNode* children = j.find("children"); children && children->is_array()) {
@@ -423,16 +420,15 @@ void DataLoader::validate(ParsedFile& f, std::vector<TemplateUse>& uses) const {
     auto s = c.key("objects");
     c.error("expected exactly one root object in a template, got " + std::to_string(objs.size()));
   }
-  std::unordered_map<std::string, std::string> seen;
+  std::unordered_map<std::string_view, std::string> ids;
+  ids.reserve(objs.size());
   {
     auto s = c.key("objects");
     for (size_t i = 0; i < objs.size(); ++i) {
       auto si = c.index(i);
-      collect_ids(objs[i], c, seen);
+      collect_ids(objs[i], c, ids);
     }
   }
-  std::unordered_set<std::string> ids;
-  for (const auto& [id, where] : seen) ids.insert(id);
   c.ids = &ids;
   // Templates are checked once the whole file is read (check_uses), so each is listed once.
   c.resolve_template = [&](const std::string& name, bool& ok) {
@@ -480,6 +476,7 @@ std::vector<GameObject*> DataLoader::build(World& world, const ParsedFile& f) co
   } guard{world};
   std::vector<GameObject*> roots;
   ObjectReader reader(registry_, c, &world);
+  if (const DataNode* objs = f.doc->root().find("objects")) reader.ids.reserve(objs->size());
   const DataNode& d = f.doc->root();
   if (const DataNode* render = d.find("render"); render && f.kind == DataKind::scene) {
     auto s = c.key("render");
