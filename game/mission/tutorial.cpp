@@ -60,8 +60,8 @@ engine::Routine tutorial::bring_helicopter_next_frame() {
   bring_helicopter();
 }
 
-// The first mission has no helicopter of its own: the last step brings one from the spawner's, at
-// the spawner's next helicopter spawn point.
+// The first mission has no helicopter of its own: the last step has the spawner make one, at its next
+// helicopter spawn point.
 void tutorial::bring_helicopter() {
   if (step() != rpg_shoot) return;
   if (auto* spawner = world().find_object_of_type<enemy_spawner>())
