@@ -18,6 +18,7 @@
 #include "game/menus/weapon_selection.h"
 #include "game/mission/game_manager.h"
 #include "game/mission/tutorial.h"
+#include "game/player/duck_manager.h"
 #include "game/player/golden_effect_controller.h"
 #include "game/player/gun.h"
 #include "game/player/gun_handdle.h"
@@ -70,6 +71,7 @@ void autoplay_bot::update() {
     zoom_pressed_ = true;
     return;
   }
+  if (hand && gun && unjam(*hand, *gun)) return;
   // The trigger rests while a golden shot flies: the shot is the player's to watch.
   const bool on_target = !golden_effect_controller::is_golden_bullet && aim_at_nearest();
   if (hand) choose_gun(target_);
@@ -78,19 +80,90 @@ void autoplay_bot::update() {
     in.key_down("e");
   else
     in.key_up("e");
-  if (on_target != firing_) {
-    if (on_target)
+  if (take_cover(gun, on_target)) return;
+  // Down in cover the trigger brings the gunner up, so it is pulled only for a shot the gun is ready for.
+  const DuckManager* ducker = held(ducker_);
+  const bool pull = on_target && (!ducker || !ducker->isDucking || shot_ready(gun));
+  if (pull && ducker && ducker->isDucking && !firing_) {
+    log("autoplay: stands up to fire");
+    stood_up_at_ = world().time().time;
+  }
+  if (pull != firing_) {
+    if (pull)
       in.key_down("space");
     else
       in.key_up("space");
-    firing_ = on_target;
+    firing_ = pull;
   }
 }
 
 namespace {
+// The HUD's duck button's key in the mission scene.
+constexpr const char* kDuckKey = "c";
+// Game seconds after which a gun still cycling its bolt or reloading counts as stuck (a reload takes
+// about two).
+constexpr double kJammedAfter = 5;
+// Game seconds the bot stays up for the shot it stood up to fire.
+constexpr double kUpForAShot = 1.5;
+}  // namespace
+
+bool autoplay_bot::unjam(GunHanddle& hand, const Gun& gun) {
+  const double now = world().time().time;
+  if (gun.gunState != Gun::kBolt && gun.gunState != Gun::kReloading) {
+    busy_since_ = -1;
+    return false;
+  }
+  if (busy_since_ < 0) busy_since_ = now;
+  if (now - busy_since_ < kJammedAfter || hand.gun_count() < 2) return false;
+  // A gun left cycling its bolt or reloading for this long is taken down and up again: the next frame
+  // takes the wanted gun back, fresh.
+  log("autoplay: gun " + std::to_string(hand.GunIndex) + " stuck cycling, takes it up again");
+  busy_since_ = -1;
+  hand.SwitchGun(hand.GunIndex == 0 ? 1 : 0);
+  world().input().key_up("space");
+  firing_ = false;
+  return true;
+}
+
+bool autoplay_bot::shot_ready(const Gun* gun) {
+  return gun && gun->gunState == Gun::kReady && gun->AmmoIn > 0 &&
+         world().time().time > gun->timefire + gun->FireRate;
+}
+
+bool autoplay_bot::take_cover(const Gun* gun, bool on_target) {
+  const DuckManager* ducker = held(ducker_);
+  auto* gui = held(gui_);
+  if (!ducker || !gui || ducker->isDucking || ducker->canUpdateRun) return false;
+  // Hurt, the gunner stays down whenever there is no shot to fire: while the gun reloads or cycles its
+  // bolt, and while the aim settles on the next target.
+  if (gui->player_health >= duck_health || (on_target && shot_ready(gun))) return false;
+  // Up to fire, it stays up for the shot, even if the aim slips off the target for a moment.
+  const double now = world().time().time;
+  if (gun && gun->timefire < stood_up_at_ && now - stood_up_at_ < kUpForAShot) return false;
+  log("autoplay: ducks at health " + std::to_string(gui->player_health));
+  tap_key(kDuckKey);
+  world().input().key_up("space");
+  firing_ = false;
+  return true;
+}
+
+engine::vec3 autoplay_bot::firing_eye() {
+  MouseLook* look = held(look_);
+  const engine::vec3 eye = look ? look->transform().position() : transform().position();
+  // Down in cover the view is lowered; shots are fired once it is back up at the standing marker.
+  const DuckManager* ducker = held(ducker_);
+  if (!ducker || !(ducker->isDucking || ducker->canUpdateRun)) return eye;
+  const engine::GameObject* up = ducker->up.get();
+  return up && ducker->view ? up->transform().position() : eye;
+}
+
+namespace {
 constexpr engine::vec3 kChest{0, 1.2f, 0};
+
 // Metres short of a gun's range at which the bot takes a longer one.
 constexpr float kReachMargin = 2;
+// Metres beyond which a soldier is shot with the sniper rifle when the player owns one.
+constexpr float kSniperBeyond = 30;
 // Real seconds the bot stays after the outcome, so the results and their coins settle before it leaves.
 constexpr double kLingerAfterOutcome = 5;
 // Frames the view trails its wanted angles by (the look blends a third of the way, then turns 9/s of
@@ -274,11 +347,13 @@ void autoplay_bot::choose_gun(engine::GameObject* target) {
   if (rocket_ready && target && is_vehicle(*target)) {
     want = rpg;
   } else if (const Gun* own = hand->gun(want); target && own && !own->is_snipper) {
-    // A target beyond the gun's reach is taken with the sniper rifle, when the player owns one.
+    // Past close range a target is taken with the sniper rifle, when the player owns one: its head shot
+    // kills at once, where the automatic needs many hits on the second mission's soldiers.
     const engine::vec3 eye = transform_of_view();
+    const float close = std::min(own->range - kReachMargin, kSniperBeyond);
     for (int i = 0; i < hand->gun_count(); ++i)
       if (const Gun* g = hand->gun(i);
-          g && g->is_snipper && owns(i) && glm::distance(eye, aim_point(*target)) > own->range - kReachMargin)
+          g && g->is_snipper && owns(i) && glm::distance(eye, aim_point(*target)) > close)
         want = i;
   }
   if (want == hand->GunIndex) return;
@@ -342,7 +417,7 @@ bool autoplay_bot::aim_at_nearest() {
   auto* look = held(look_);
   if (!look) return false;
   engine::Transform& view = look->transform();
-  const engine::vec3 eye = view.position();
+  const engine::vec3 eye = firing_eye();
   engine::GameObject* best = choose_target(eye);
   target_ = best;
   if (!best) return false;
@@ -382,7 +457,9 @@ float autoplay_bot::gun_reach() {
 
 bool autoplay_bot::respawn_if_affordable() {
   auto* gui = held(gui_);
-  if (!gui || !gui->can_fill_respwan_image || respawns_ >= max_respawns) return false;
+  // The offer is taken once the results mode has set in: a respawn before it would be undone by the
+  // results mode arriving after it.
+  if (!gui || !gui->can_fill_respwan_image || InGameGUI::Mode != 2 || respawns_ >= max_respawns) return false;
   const std::string price_text = menu_ui::text_of(gui->respwan_price_text);
   int price = 0;
   const auto [end, ec] = std::from_chars(price_text.data(), price_text.data() + price_text.size(), price);
@@ -410,6 +487,7 @@ void autoplay_bot::report() {
 
 void autoplay_bot::describe(engine::TypeInfo<autoplay_bot>& t) {
   t.field("low_health", &autoplay_bot::low_health)
+      .field("duck_health", &autoplay_bot::duck_health)
       .field("group_size", &autoplay_bot::group_size)
       .field("max_respawns", &autoplay_bot::max_respawns);
 }

@@ -14,7 +14,9 @@ class PhysicsSystem;
 
 namespace game {
 
+class DuckManager;
 class GameManager;
+class Gun;
 class GunHanddle;
 class InGameGUI;
 class MouseLook;
@@ -23,6 +25,7 @@ class autoplay_bot : public engine::Component {
  public:
   bool idle = false;     // starts the mission, then leaves the controls alone
   int low_health = 40;   // a medic kit is used below this health, when one is owned
+  int duck_health = 80;  // below this health the bot fights from cover, up only to fire
   int group_size = 3;    // soldiers this close together are worth a grenade or an air strike
   int max_respawns = 2;  // respawns bought with coins in one mission
 
@@ -40,6 +43,7 @@ class autoplay_bot : public engine::Component {
   engine::ComponentRef<InGameGUI> gui_;
   engine::ComponentRef<MouseLook> look_;
   engine::ComponentRef<GameManager> manager_;
+  engine::ComponentRef<DuckManager> ducker_;
   engine::ObjectRef tutorial_;
   bool tutorial_looked_up_ = false;
   engine::PhysicsSystem* physics();
@@ -60,6 +64,15 @@ class autoplay_bot : public engine::Component {
   engine::vec3 transform_of_view();
   // How far the gun in hand shoots.
   float gun_reach();
+  // Where shots leave from: the view's place standing up, also while it is down in cover.
+  engine::vec3 firing_eye();
+  // Takes a gun that has been cycling its bolt or reloading for too long down and up again. Returns
+  // whether it did this frame.
+  bool unjam(GunHanddle& hand, const Gun& gun);
+  // Whether the gun would fire at a pull of the trigger now.
+  bool shot_ready(const Gun* gun);
+  // Hurt, ducks behind the cover whenever there is no shot to fire. Returns whether it pressed duck.
+  bool take_cover(const Gun* gun, bool on_target);
   // The first mission's tutorial step, 0 when none runs.
   int tutorial_step();
   // At the tutorial's switching steps, takes the next gun as the step's panel asks. Returns whether
@@ -74,7 +87,11 @@ class autoplay_bot : public engine::Component {
   int switched_at_step_ = 0;
   int own_gun_ = -1;  // the gun the mission started with
   double next_item_at_ = 0;
-  double seen_at_ = 0;                    // game time an enemy was last in sight
+  double seen_at_ = 0;
+  double stood_up_at_ = -1;
+  double busy_since_ =
+      -1;  // game time the gun in hand began cycling its bolt or reloading  // game time the bot last came up
+           // from cover to fire                    // game time an enemy was last in sight
   engine::GameObject* target_ = nullptr;  // the soldier aimed at this frame
   // The target's wanted view angles (yaw, pitch) last frame: the view trails a turning gunship by a few
   // frames, so the bot aims ahead by the angles' own drift.

@@ -10,6 +10,7 @@
 #include "engine/ui/widgets/canvas.h"
 #include "game/devtools/autoplay_bot.h"
 #include "game/hud/in_game_gui.h"
+#include "game/player/duck_manager.h"
 #include "game/player/mouse_look.h"
 #include "game/player/store_item_controller.h"
 #include "game/register_game_types.h"
@@ -38,6 +39,7 @@ struct BotItems : ::testing::Test {
   engine::World& w = f.world;
   game::InGameGUI* gui = nullptr;
   PlayerProbe* player = nullptr;
+  game::DuckManager* ducker = nullptr;
   engine::GameObject* store = nullptr;
 
   void SetUp() override {
@@ -50,6 +52,14 @@ struct BotItems : ::testing::Test {
     w.set_tag(view, "MainCamera");
     w.add_component<engine::Camera>(view);
     w.add_component<game::MouseLook>(view);
+    // The gunner ducks by lowering the view between two markers in the gunship.
+    engine::GameObject& up = w.create_object("duck_up", &p.transform());
+    engine::GameObject& down = w.create_object("duck_down", &p.transform());
+    down.transform().set_local_position({0, -0.6f, 0});
+    ducker = &w.add_component<game::DuckManager>(p);
+    ducker->up = up;
+    ducker->down = down;
+    ducker->view = view;
     engine::GameObject& hud = w.create_object("hud");
     hud.set_tag("ingamegui");
     gui = &w.add_component<game::InGameGUI>(hud);
@@ -59,7 +69,7 @@ struct BotItems : ::testing::Test {
     engine::GameObject& canvas = w.create_object("canvas");
     w.add_component<engine::Canvas>(canvas);
     for (auto [key, call] : {std::pair{"h", "medi_kit_pressed"}, std::pair{"g", "grenade_pressed"},
-                             std::pair{"b", "air_strike_pressed"}}) {
+                             std::pair{"b", "air_strike_pressed"}, std::pair{"c", "Duck_Pressed"}}) {
       engine::GameObject& btn = w.create_object(call, &canvas.transform());
       w.add_component<engine::RectTransform>(btn);
       auto& b = w.add_component<engine::Button>(btn);
@@ -141,5 +151,33 @@ TEST_F(BotItems, LeavesSoldiersHiddenForLongToAnAirStrike) {
   f.run_game_seconds(8);
   EXPECT_EQ(count("air_strike_count"), 0);
 }
+
+// Hurt, the gunner stays down in cover while there is no shot to fire (here there is no gun to fire
+// at all); unhurt, he stays up.
+struct CoverCase {
+  const char* what;
+  int damage;
+  bool soldier;
+  bool ducked;
+};
+
+class BotCover : public BotItems, public ::testing::WithParamInterface<CoverCase> {};
+
+TEST_P(BotCover, DucksIntoCoverOnlyOnceHurt) {
+  const CoverCase& c = GetParam();
+  start(0, 0, 0);
+  if (c.soldier) soldiers({{0, 0, 20}});
+  gui->health_changes(c.damage);
+  f.run_game_seconds(2);
+  EXPECT_EQ(ducker->in_cover(), c.ducked);
+  f.run_game_seconds(2);
+  EXPECT_EQ(ducker->in_cover(), c.ducked) << "no bobbing up and down";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BotCover,
+                         ::testing::Values(CoverCase{"unhurt, a soldier in sight", 0, true, false},
+                                           CoverCase{"hurt, nothing in sight", 30, false, true},
+                                           CoverCase{"hurt, a soldier in sight, nothing to fire", 30, true,
+                                                     true}));
 
 }  // namespace
