@@ -49,8 +49,8 @@ UiNode place_rect(GameObject& obj, const RectTransform* rt, vec2 pmin, vec2 pmax
 }
 
 void UiLayout::build(const std::vector<Canvas*>& canvases, vec2 screen) {
-  nodes_.clear();
-  std::fill(slots_.begin(), slots_.end(), 0u);
+  count_ = 0;
+  same_objects_ = true;
   for (Canvas* c : canvases) {
     GameObject& root = c->game_object();
     bool nested = false;
@@ -61,6 +61,11 @@ void UiLayout::build(const std::vector<Canvas*>& canvases, vec2 screen) {
     add({&root, vec2(0), screen, vec2(s), vec2(s)});
     for (GameObject* child : root.transform().children()) walk(*child, vec2(0), screen, vec2(s));
   }
+  if (count_ != nodes_.size()) {
+    nodes_.resize(count_);
+    same_objects_ = false;
+  }
+  if (!same_objects_) reindex();
 }
 
 void UiLayout::walk(GameObject& obj, vec2 pmin, vec2 pmax, vec2 punits) {
@@ -79,13 +84,25 @@ size_t UiLayout::slot_of(const GameObject* obj) const {
   return i;
 }
 
+// Written over last layout's nodes in place; the index holds while every node is the same object.
 void UiLayout::add(const UiNode& n) {
-  nodes_.push_back(n);
-  if (nodes_.size() * 2 > slots_.size()) {  // at most half full keeps the probes short
-    slots_.assign(std::bit_ceil(nodes_.size() * 4), 0u);
-    for (size_t k = 0; k + 1 < nodes_.size(); ++k) slots_[slot_of(nodes_[k].object)] = uint32_t(k + 1);
+  if (count_ < nodes_.size()) {
+    same_objects_ = same_objects_ && nodes_[count_].object == n.object;
+    nodes_[count_] = n;
+  } else {
+    same_objects_ = false;
+    nodes_.push_back(n);
   }
-  slots_[slot_of(n.object)] = uint32_t(nodes_.size());
+  ++count_;
+}
+
+void UiLayout::reindex() {
+  const size_t want = std::bit_ceil(std::max<size_t>(nodes_.size() * 4, 16));  // at most a quarter full
+  if (slots_.size() < want || slots_.size() > want * 4)
+    slots_.assign(want, 0u);
+  else
+    std::fill(slots_.begin(), slots_.end(), 0u);
+  for (size_t k = 0; k < nodes_.size(); ++k) slots_[slot_of(nodes_[k].object)] = uint32_t(k + 1);
 }
 
 const UiNode* UiLayout::find(const GameObject* obj) const {

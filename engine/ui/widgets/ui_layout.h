@@ -30,13 +30,17 @@ class UiLayout {
  private:
   void walk(GameObject& obj, vec2 pmin, vec2 pmax, vec2 punits);
   void add(const UiNode& n);
+  void reindex();
   size_t slot_of(const GameObject* obj) const;
   void place_slider_parts(const Slider& s) const;
 
   const UiTypes& types_;
   std::vector<UiNode> nodes_;
-  // Open-addressed index from object to node: node index + 1, 0 for a free slot. Rebuilt with every
-  // layout, which runs twice a frame, so it must not allocate per node.
+  size_t count_ = 0;          // nodes written by the layout under way
+  bool same_objects_ = true;  // so far each of them is the object last layout had there
+  // Open-addressed index from object to node: node index + 1, 0 for a free slot. The layout runs twice
+  // a frame and the UI rarely changes shape, so the index is rebuilt only when the objects laid out (or
+  // their order) changed.
   std::vector<uint32_t> slots_;
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/ui/widgets/canvas.h"
 #include "tests/engine/ui/widgets/ui_fixture.h"
 
@@ -78,6 +80,55 @@ TEST(UiLayout, InactiveObjectsAndDisabledCanvasesAreLeftOut) {
   f.comp<engine::Canvas>("canvas").set_enabled(false);
   f.ui.relayout();
   EXPECT_TRUE(f.ui.layout().nodes().empty());
+}
+
+// Layouts follow each other frame after frame; after any change of shape the index must still find
+// every node, and nothing of an earlier shape may linger.
+TEST(UiLayout, EachLayoutMatchesAFreshOneWhateverChangedBefore) {
+  sky_test::UiFixture f;
+  f.load(R"([{"id": "canvas", "name": "canvas", "components": [{"type": "Canvas"}], "children": [
+    {"id": "a", "name": "a", "components": [{"type": "RectTransform", "size_delta": [10, 10]}]},
+    {"id": "b", "name": "b", "components": [{"type": "RectTransform", "size_delta": [20, 20]}],
+     "children": [{"id": "b1", "name": "b1", "components": [{"type": "RectTransform"}]}]},
+    {"id": "spare", "name": "spare", "active": false, "components": [{"type": "RectTransform"}]}]}])");
+  engine::GameObject& a = f.get("a");
+  engine::GameObject& b = f.get("b");
+  engine::GameObject& b1 = f.get("b1");
+  engine::GameObject& spare = *f.get("canvas").transform().children().back();  // inactive: not found by name
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } steps[] = {
+      {"nothing", [] {}},
+      {"one object swapped for another, same count", [&] { a.set_active(false), spare.set_active(true); }},
+      {"siblings reordered", [&] { spare.transform().set_sibling_index(0); }},
+      {"a child moved to another parent", [&] { b1.transform().set_parent(&spare.transform(), false); }},
+      {"a rectangle resized",
+       [&] {
+         f.comp<engine::RectTransform>("b").size_delta = {300, 40};
+       }},
+      {"objects added back", [&] { a.set_active(true); }},
+      {"objects removed", [&] { b.set_active(false), spare.set_active(false); }},
+      {"everything back", [&] { b.set_active(true), spare.set_active(true); }},
+  };
+  const engine::UiTypes types(f.world.registry());
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    f.ui.relayout();
+    engine::UiLayout fresh(types);
+    fresh.build({&f.comp<engine::Canvas>("canvas")}, vec2(f.ui.screen_size()));
+    const auto& got = f.ui.layout().nodes();
+    ASSERT_EQ(got.size(), fresh.nodes().size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].object, fresh.nodes()[i].object) << i;
+      EXPECT_EQ(got[i].min, fresh.nodes()[i].min) << i;
+      EXPECT_EQ(got[i].max, fresh.nodes()[i].max) << i;
+      EXPECT_EQ(f.ui.layout().find(got[i].object), &got[i]) << i;
+    }
+    for (engine::GameObject* o : {&a, &b, &b1, &spare})
+      EXPECT_EQ(f.ui.layout().find(o) != nullptr, fresh.find(o) != nullptr) << o->name();
+  }
 }
 
 }  // namespace
