@@ -13,6 +13,10 @@
 namespace engine {
 
 class World;
+class DataNode;
+
+// The ids a parsed file declares, each with its "id" node (in the file's tree).
+using IdTable = std::unordered_map<std::string_view, const DataNode*>;
 
 struct PendingRef {
   ObjectRef* slot;
@@ -28,8 +32,7 @@ class LoadContext {
   // Building (not only validating): the world receives the objects; references are resolved after the
   // whole file is built.
   World* world = nullptr;
-  // Validation: the ids the file declares (in its parsed tree), each with the path of its object.
-  const std::unordered_map<std::string_view, std::string>* ids = nullptr;
+  const IdTable* ids = nullptr;  // validation: the ids the file declares
   std::vector<PendingRef> pending_refs;
   // Asks for a template by name; returns the template's root (building) or whether it exists (validating).
   std::function<ObjectRef(const std::string&, bool& ok)> resolve_template;

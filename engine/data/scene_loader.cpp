@@ -32,9 +32,28 @@ constexpr std::string_view kObjectKeys[] = {"id",       "name",       "tag",    
                                             "active",   "position",   "rotation",   "scale",
                                             "template", "keep_alive", "components", "children"};
 
-bool is_object_key(std::string_view k) {
-  return std::find(std::begin(kObjectKeys), std::end(kObjectKeys), k) != std::end(kObjectKeys);
-}
+static_assert(std::size(kObjectKeys) == 12);
+// Positions in kObjectKeys.
+enum ObjectKey {
+  kId,
+  kName,
+  kTag,
+  kLayer,
+  kActive,
+  kPosition,
+  kRotation,
+  kScale,
+  kTemplate,
+  kKeepAlive,
+  kComponents,
+  kChildren
+};
+
+// The values of an object's keys, found in one pass over its members.
+struct ObjectKeys {
+  const DataNode* at[std::size(kObjectKeys)] = {};
+  const DataNode* operator[](ObjectKey k) const { return at[k]; }
+};
 
 // Reads (validating) or builds one object tree. In validation mode world is null.
 class ObjectReader {
@@ -55,16 +74,21 @@ class ObjectReader {
       c_.error("expected an object, got " + describe_json(j));
       return nullptr;
     }
-    for (const DataMember& m : j.members())
-      if (!is_object_key(m.key)) {
-        auto s = c_.key(m.key);
-        c_.error("unknown key \"" + std::string(m.key) +
-                 "\" (an object has id, name, tag, layer, active, position, rotation, "
-                 "scale, template, keep_alive, components, children)");
+    ObjectKeys keys;
+    for (const DataMember& m : j.members()) {
+      const auto* k = std::find(std::begin(kObjectKeys), std::end(kObjectKeys), m.key);
+      if (k != std::end(kObjectKeys)) {
+        keys.at[k - std::begin(kObjectKeys)] = &m.value;
+        continue;
       }
+      auto s = c_.key(m.key);
+      c_.error("unknown key \"" + std::string(m.key) +
+               "\" (an object has id, name, tag, layer, active, position, rotation, "
+               "scale, template, keep_alive, components, children)");
+    }
 
     GameObject* obj = nullptr;
-    if (const DataNode* t = j.find("template")) {
+    if (const DataNode* t = keys[kTemplate]) {
       auto s = c_.key("template");
       if (!t->is_string()) {
         c_.error("expected a template name, got " + describe_json(*t));
@@ -86,9 +110,9 @@ class ObjectReader {
     }
     if (world_ && !obj) obj = &world_->create_object("GameObject", parent);
 
-    read_props(j, obj);
-    components(j, obj);
-    if (const DataNode* ch = j.find("children")) {
+    read_props(keys, obj);
+    components(keys[kComponents], obj);
+    if (const DataNode* ch = keys[kChildren]) {
       auto s = c_.key("children");
       if (!ch->is_array()) {
         c_.error("expected an array of objects, got " + describe_json(*ch));
@@ -103,9 +127,9 @@ class ObjectReader {
   }
 
  private:
+  // The value `v` of `key` (absent when null) into `out`; false, leaving `out`, when absent or refused.
   template <class T>
-  bool read(const DataNode& j, const char* key, T* out) {
-    const DataNode* v = j.find(key);
+  bool read(const DataNode* v, const char* key, T* out) {
     if (!v) return false;
     auto s = c_.key(key);
     const int before = c_.error_count();
@@ -120,16 +144,16 @@ class ObjectReader {
     return true;
   }
 
-  void read_props(const DataNode& j, GameObject* obj) {
+  void read_props(const ObjectKeys& j, GameObject* obj) {
     std::string str;
     int layer = 0;
     bool flag = false;
     vec3 v;
     quat q;
-    if (read(j, "id", &str) && obj) world_->set_data_id(*obj, str);
-    if (read(j, "name", &str) && obj) obj->set_name(str);
-    if (read(j, "tag", &str) && obj) obj->set_tag(str);
-    if (read(j, "layer", &layer)) {
+    if (read(j[kId], "id", &str) && obj) world_->set_data_id(*obj, str);
+    if (read(j[kName], "name", &str) && obj) obj->set_name(str);
+    if (read(j[kTag], "tag", &str) && obj) obj->set_tag(str);
+    if (read(j[kLayer], "layer", &layer)) {
       if (layer < 0 || layer > 31) {
         auto s = c_.key("layer");
         c_.error("expected a layer from 0 to 31, got " + std::to_string(layer));
@@ -137,23 +161,22 @@ class ObjectReader {
         obj->set_layer(layer);
       }
     }
-    if (read(j, "position", &v) && obj) obj->transform().set_local_position(v);
-    if (read(j, "rotation", &q) && obj) obj->transform().set_local_rotation(q);
-    if (read(j, "scale", &v)) {
+    if (read(j[kPosition], "position", &v) && obj) obj->transform().set_local_position(v);
+    if (read(j[kRotation], "rotation", &q) && obj) obj->transform().set_local_rotation(q);
+    if (read(j[kScale], "scale", &v)) {
       if (std::abs(v.x) > max_abs_scale || std::abs(v.y) > max_abs_scale || std::abs(v.z) > max_abs_scale) {
         auto s = c_.key("scale");
-        c_.error("expected a scale from -1e5 to 1e5 on each axis, got " + describe_json(*j.find("scale")));
+        c_.error("expected a scale from -1e5 to 1e5 on each axis, got " + describe_json(*j[kScale]));
       } else if (obj) {
         obj->transform().set_local_scale(v);
       }
     }
-    if (read(j, "active", &flag) && obj) obj->set_active(flag);
-    if (read(j, "keep_alive", &flag) && obj && flag) world_->keep_alive(*obj);
+    if (read(j[kActive], "active", &flag) && obj) obj->set_active(flag);
+    if (read(j[kKeepAlive], "keep_alive", &flag) && obj && flag) world_->keep_alive(*obj);
     if (obj && !obj->data_id().empty()) ids[obj->data_id()] = obj->ref();
   }
 
-  void components(const DataNode& j, GameObject* obj) {
-    const DataNode* found = j.find("components");
+  void components(const DataNode* found, GameObject* obj) {
     if (!found) return;
     auto s = c_.key("components");
     const DataNode& list = *found;
@@ -194,7 +217,7 @@ class ObjectReader {
         overridden.push_back(comp);
       }
       bool enabled = true;
-      if (read(cj, "enabled", &enabled) && comp) comp->set_enabled(enabled);
+      if (read(cj.find("enabled"), "enabled", &enabled) && comp) comp->set_enabled(enabled);
       read_node_fields(cj, type->fields(), comp, c_, "field of ", type_name, {"type", "enabled"});
     }
   }
@@ -205,21 +228,36 @@ class ObjectReader {
   int objects_ = 0;
 };
 
-void collect_ids(const DataNode& j, LoadContext& c, std::unordered_map<std::string_view, std::string>& seen) {
+// The path of the object whose "id" is the node `id`, under the objects in `list` at `prefix`; for
+// messages only, so ids are collected without keeping a path for each.
+std::string path_of(const DataNode& list, const std::string& prefix, const DataNode* id) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    const std::string at = prefix + "[" + std::to_string(i) + "]";
+    if (list[i].find("id") == id) return at + ".id";
+    if (const DataNode* ch = list[i].find("children"); ch && ch->is_array())
+      if (std::string p = path_of(*ch, at + ".children", id); !p.empty()) return p;
+  }
+  return {};
+}
+
+// Every id under `j` into `seen` (the id's node by its text); a repeated one is a problem. `objs` is the
+// file's objects, for the message.
+void collect_ids(const DataNode& j, const DataNode& objs, LoadContext& c, IdTable& seen) {
   if (!j.is_object()) return;
   if (const DataNode* id_node = j.find("id")) {
     auto s = c.key("id");
     if (id_node->is_string()) {
-      auto [it, fresh] = seen.emplace(id_node->text(), c.path());
+      auto [it, fresh] = seen.emplace(id_node->text(), id_node);
       if (!fresh)
-        c.error("duplicate id \"" + std::string(id_node->text()) + "\" (first used at " + it->second + ")");
+        c.error("duplicate id \"" + std::string(id_node->text()) + "\" (first used at " +
+                path_of(objs, "objects", it->second) + ")");
     }
   }
   if (const DataNode* children = j.find("children"); children && children->is_array()) {
     auto s = c.key("children");
     for (size_t i = 0; i < children->size(); ++i) {
       auto si = c.index(i);
-      collect_ids((*children)[i], c, seen);
+      collect_ids((*children)[i], objs, c, seen);
     }
   }
 }
@@ -420,13 +458,13 @@ void DataLoader::validate(ParsedFile& f, std::vector<TemplateUse>& uses) const {
     auto s = c.key("objects");
     c.error("expected exactly one root object in a template, got " + std::to_string(objs.size()));
   }
-  std::unordered_map<std::string_view, std::string> ids;
+  IdTable ids;
   ids.reserve(objs.size());
   {
     auto s = c.key("objects");
     for (size_t i = 0; i < objs.size(); ++i) {
       auto si = c.index(i);
-      collect_ids(objs[i], c, ids);
+      collect_ids(objs[i], objs, c, ids);
     }
   }
   c.ids = &ids;

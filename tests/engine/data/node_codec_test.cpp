@@ -45,7 +45,7 @@ bool same_bits(const T& a, const T& b) {
 
 template <class T>
 void check_type(const char* type_name) {
-  const std::unordered_map<std::string_view, std::string> ids{{"a", "objects[0]"}};
+  const engine::IdTable ids{{"a", nullptr}};
   const double inf = std::numeric_limits<double>::infinity();
   for (const auto& [min, max] : {std::pair{-inf, inf}, std::pair{0.0, 100.0}})
     for (bool validating : {true, false})
