@@ -36,19 +36,36 @@ function(sky_warnings target)
   endif()
 endfunction()
 
-# sky_warnings on every compiled target defined under `dir`, so a new target cannot miss them.
-function(sky_warnings_in dir)
+# Calls `fn` on every compiled target defined under `dir`, so a new target cannot be missed.
+function(sky_for_targets_in dir fn)
   get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
   foreach(t IN LISTS targets)
     get_target_property(type ${t} TYPE)
     if(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
-      sky_warnings(${t})
+      cmake_language(CALL ${fn} ${t})
     endif()
   endforeach()
   get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
   foreach(sub IN LISTS subdirs)
-    sky_warnings_in("${sub}")
+    sky_for_targets_in("${sub}" ${fn})
   endforeach()
+endfunction()
+
+function(sky_warnings_in dir)
+  sky_for_targets_in("${dir}" sky_warnings)
+endfunction()
+
+# AddressSanitizer and UBSan on one target, unoptimised with assertions on and line tables for the
+# reports, whatever the build type gives the rest.
+function(sky_sanitize target)
+  target_compile_options(${target} PRIVATE -O0 -g1 -UNDEBUG -fsanitize=address,undefined
+                                           -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+endfunction()
+
+# Instruments every target under `dir` (the engine's and the game's); test code is left as the normal
+# build compiles it, so the sanitizer build can take its objects from a compiler cache.
+function(sky_sanitize_in dir)
+  sky_for_targets_in("${dir}" sky_sanitize)
 endfunction()
 
 # sky_test(NAME SOURCES... LIBS ... [LABELS ...]): a GoogleTest binary whose cases ctest lists one by

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config ninja-build lld clang-format
+  build-essential cmake pkg-config ninja-build lld ccache clang-format
   libsdl2-dev libsdl2-ttf-dev libepoxy-dev libglm-dev
   libbullet-dev librecast-dev
   libopenal-dev libsndfile1-dev libasound2-dev

@@ -8,16 +8,20 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 
 build="${SKY_BUILD_DIR:-$root/build}"
 sanitize=OFF
-# Optimised without debug info keeps a cold build short on small CI machines.
+# Optimised without debug info keeps a cold build short on small CI machines. The sanitizer build
+# keeps these flags too: it sets its own on the engine and the game only (cmake/sky.cmake), so its test
+# code compiles exactly as here.
 type=RelWithDebInfo
 extra=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG")
 bench=ON
 # The sanitizer pass only re-runs the tests; benchmarks are built once, in the normal pass.
 if [ "${SKY_SANITIZE:-0}" = 1 ]; then
   sanitize=ON
-  type=Debug
   bench=OFF
-  extra=(-DCMAKE_CXX_FLAGS_DEBUG=-g1)  # line tables are enough for sanitizer reports
+fi
+# SKY_CCACHE=1 compiles through ccache (CI shares one cache between its two builds).
+if [ "${SKY_CCACHE:-0}" = 1 ]; then
+  extra+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 jobs="$(nproc)"
 # One compiler run per few files roughly halves a cold build; SKY_UNITY=OFF builds file by file.

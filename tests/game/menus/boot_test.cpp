@@ -162,7 +162,14 @@ TEST_P(BootBar, ReleasesTheMenuWhenItsTimeHasRun) {
   w.prefs.set_float("fake_loading_time_factor", c.seconds);
   Boot b = build_boot(w);
   const engine::ComponentRef<engine::Image> bar = b.bar->game_object().get_component<engine::Image>();
+  const engine::ObjectRef boot = b.boot->game_object();
   w.step();
+  // With no time to wait, a background load done within the first frame already swaps in the menu.
+  if (!boot.alive()) {
+    EXPECT_EQ(c.still_held_at, 0.f);
+    EXPECT_TRUE(w.in_scene("menu_marker"));
+    return;
+  }
   const auto op = b.boot->asyncOperation;
   if (c.still_held_at > 0) {
     w.run_game_seconds(c.still_held_at - float(w.world.time().time));
