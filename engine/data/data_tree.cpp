@@ -9,52 +9,6 @@
 
 namespace engine {
 
-DataNode DataNode::of_bool(bool v) {
-  DataNode n;
-  n.kind_ = Kind::boolean;
-  n.v_.b = v;
-  return n;
-}
-DataNode DataNode::of_int(std::int64_t v) {
-  DataNode n;
-  n.kind_ = Kind::integer;
-  n.v_.i = v;
-  return n;
-}
-DataNode DataNode::of_unsigned(std::uint64_t v) {
-  DataNode n;
-  n.kind_ = Kind::unsigned_integer;
-  n.v_.u = v;
-  return n;
-}
-DataNode DataNode::of_float(double v) {
-  DataNode n;
-  n.kind_ = Kind::floating;
-  n.v_.d = v;
-  return n;
-}
-DataNode DataNode::of_string(std::string_view arena_text) {
-  DataNode n;
-  n.kind_ = Kind::string;
-  n.size_ = std::uint32_t(arena_text.size());
-  n.v_.s = arena_text.data();
-  return n;
-}
-DataNode DataNode::of_array(std::span<const DataNode> arena_elements) {
-  DataNode n;
-  n.kind_ = Kind::array;
-  n.size_ = std::uint32_t(arena_elements.size());
-  n.v_.elements = arena_elements.data();
-  return n;
-}
-DataNode DataNode::of_object(std::span<const DataMember> arena_members) {
-  DataNode n;
-  n.kind_ = Kind::object;
-  n.size_ = std::uint32_t(arena_members.size());
-  n.v_.members = arena_members.data();
-  return n;
-}
-
 std::span<const DataNode> DataNode::elements() const {
   return is_array() ? std::span(v_.elements, size_) : std::span<const DataNode>();
 }

@@ -33,13 +33,19 @@ class DataNode {
   };
 
   DataNode() = default;
-  static DataNode of_bool(bool v);
-  static DataNode of_int(std::int64_t v);
-  static DataNode of_unsigned(std::uint64_t v);
-  static DataNode of_float(double v);
-  static DataNode of_string(std::string_view arena_text);
-  static DataNode of_array(std::span<const DataNode> arena_elements);
-  static DataNode of_object(std::span<const DataMember> arena_members);
+  static DataNode of_bool(bool v) { return {Kind::boolean, 0, {.b = v}}; }
+  static DataNode of_int(std::int64_t v) { return {Kind::integer, 0, {.i = v}}; }
+  static DataNode of_unsigned(std::uint64_t v) { return {Kind::unsigned_integer, 0, {.u = v}}; }
+  static DataNode of_float(double v) { return {Kind::floating, 0, {.d = v}}; }
+  static DataNode of_string(std::string_view arena_text) {
+    return {Kind::string, std::uint32_t(arena_text.size()), {.s = arena_text.data()}};
+  }
+  static DataNode of_array(std::span<const DataNode> arena_elements) {
+    return {Kind::array, std::uint32_t(arena_elements.size()), {.elements = arena_elements.data()}};
+  }
+  static DataNode of_object(std::span<const DataMember> arena_members) {
+    return {Kind::object, std::uint32_t(arena_members.size()), {.members = arena_members.data()}};
+  }
 
   Kind kind() const { return kind_; }
   bool is_null() const { return kind_ == Kind::null; }
@@ -66,9 +72,7 @@ class DataNode {
   nlohmann::json to_json() const;
 
  private:
-  Kind kind_ = Kind::null;
-  std::uint32_t size_ = 0;  // string bytes, array elements or object members
-  union {
+  union Value {
     bool b;
     std::int64_t i;
     std::uint64_t u;
@@ -76,7 +80,12 @@ class DataNode {
     const char* s;
     const DataNode* elements;
     const DataMember* members;
-  } v_{};
+  };
+  DataNode(Kind kind, std::uint32_t size, Value v) : kind_(kind), size_(size), v_(v) {}
+
+  Kind kind_ = Kind::null;
+  std::uint32_t size_ = 0;  // string bytes, array elements or object members
+  Value v_{};
 };
 
 struct DataMember {
