@@ -400,15 +400,16 @@ void PhysicsSystem::sync_body(BodyRec& b) {
 
 void PhysicsSystem::sync_collider(uint32_t ci) {
   ColliderRec& c = colliders_[ci];
-  const GameObject* obj = c.object.get();
-  if (!obj || c.suspended) return;
+  if (c.suspended) return;
+  // Disabling the component or destroying its object drops the record, so both are live here; this
+  // walk touches every collider twice a frame, so it reads them directly.
+  const GameObject* obj = &c.component->game_object();
   if (c.body < 0) {
     c.seen_version = 0;
     return attach(ci);
   }
   const uint32_t version = obj->transform().version();
-  const GameObject* body_obj = bodies_[c.body].object.get();
-  const uint32_t body_version = body_obj ? body_obj->transform().version() : 0;
+  const uint32_t body_version = bodies_[c.body].seen_version;  // sync_body read it this pass
   const bool moved = c.seen_version == 0 || version != c.seen_version || body_version != c.seen_body_version;
   if (moved) c.scale = obj->transform().lossy_scale();
   std::optional<ColliderSetup> setup;
@@ -432,7 +433,7 @@ void PhysicsSystem::sync_collider(uint32_t ci) {
   if (!moved) return;
   const ColliderDesc d = desc_for(c, *setup, bodies_[c.body]);  // moved, so the setup was built
   if (d.offset != c.offset || d.rotation != c.rotation) {
-    world3d_.set_collider_local_pose(c.id, d.offset, d.rotation);
+    moved_parts_.push_back({c.id, d.offset, d.rotation});
     c.offset = d.offset;
     c.rotation = d.rotation;
   }
@@ -440,7 +441,9 @@ void PhysicsSystem::sync_collider(uint32_t ci) {
 
 void PhysicsSystem::sync_transforms() {
   bodies_.for_each([&](uint32_t, BodyRec& b) { sync_body(b); });
+  moved_parts_.clear();
   colliders_.for_each([&](uint32_t ci, ColliderRec&) { sync_collider(ci); });
+  world3d_.set_collider_local_poses(moved_parts_);
 }
 
 void PhysicsSystem::write_back() {

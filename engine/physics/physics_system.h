@@ -139,6 +139,7 @@ class PhysicsSystem final : public WorldSystem {
   std::vector<int> write_order_;  // dynamic-capable bodies, parents first
   bool write_order_dirty_ = false;
   std::vector<std::unique_ptr<DollRec>> dolls_;
+  std::vector<PhysicsWorld::LocalPose> moved_parts_;  // scratch of sync_transforms
   uint64_t synced_frame_ = ~uint64_t(0);
 };
 

@@ -102,6 +102,8 @@ struct BodyRec {
   std::vector<uint32_t> no_collide;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> rb;
+  bool touched = false;      // listed by set_collider_local_poses
+  bool shape_moved = false;  // a compound part moved there
 };
 
 struct JointRec {
@@ -154,6 +156,7 @@ struct PhysicsWorld::Impl {
   std::vector<PairState> pairs;
   std::vector<PairState> current;
   std::vector<ContactEvent> events;
+  std::vector<uint32_t> touched_bodies;  // scratch of set_collider_local_poses
 
   btSphereShape query_sphere{1.0f};
   btCollisionObject query_object;
@@ -163,6 +166,9 @@ struct PhysicsWorld::Impl {
     filter.impl = this;
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(to_bt(gravity));
+    // Bounds of sleeping and fixed bodies only change through the calls that move or reshape them,
+    // which update them at once; the step refreshes the bounds of what moves.
+    world.setForceUpdateAllAabbs(false);
     query_object.setCollisionShape(&query_sphere);
   }
 
@@ -1126,17 +1132,39 @@ void PhysicsWorld::set_collider_layer(ColliderId id, int layer) {
 }
 
 void PhysicsWorld::set_collider_local_pose(ColliderId id, glm::vec3 offset, glm::quat rotation) {
-  ColliderRec* c = impl_->collider(id);
-  if (!c || (c->offset == offset && c->rotation == rotation)) return;
-  c->offset = offset;
-  c->rotation = rotation;
-  BodyRec& b = impl_->bodies[c->body];
-  if (c->child >= 0) {
-    b.compound->updateChildTransform(c->child, to_bt(offset, rotation), true);
-    impl_->update_mass(b);
-    impl_->world.updateSingleAabb(b.rb.get());
+  const LocalPose one{id, offset, rotation};
+  set_collider_local_poses({&one, 1});
+}
+
+void PhysicsWorld::set_collider_local_poses(std::span<const LocalPose> poses) {
+  Impl& w = *impl_;
+  std::vector<uint32_t>& touched = w.touched_bodies;
+  touched.clear();
+  for (const LocalPose& p : poses) {
+    ColliderRec* c = w.collider(p.collider);
+    if (!c || (c->offset == p.offset && c->rotation == p.rotation)) continue;
+    c->offset = p.offset;
+    c->rotation = p.rotation;
+    BodyRec& b = w.bodies[c->body];
+    // The compound's bounds, the mass and the broadphase entry follow all of a body's parts at once.
+    if (c->child >= 0) {
+      b.compound->updateChildTransform(c->child, to_bt(p.offset, p.rotation), false);
+      b.shape_moved = true;
+    }
+    if (!b.touched) touched.push_back(c->body);
+    b.touched = true;
   }
-  impl_->sync_triggers(b);
+  for (uint32_t index : touched) {
+    BodyRec& b = w.bodies[index];
+    b.touched = false;
+    if (b.shape_moved) {
+      b.shape_moved = false;
+      b.compound->recalculateLocalAabb();
+      w.update_mass(b);
+      w.world.updateSingleAabb(b.rb.get());
+    }
+    w.sync_triggers(b);
+  }
 }
 
 JointId PhysicsWorld::add_joint(const JointDesc& desc) {

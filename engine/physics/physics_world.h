@@ -99,6 +99,14 @@ class PhysicsWorld {
   void set_collider_trigger(ColliderId collider, bool is_trigger);
   void set_collider_layer(ColliderId collider, int layer);
   void set_collider_local_pose(ColliderId collider, glm::vec3 offset, glm::quat rotation);
+  struct LocalPose {
+    ColliderId collider;
+    glm::vec3 offset{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  };
+  // Several at once, refreshing each body they share once: an animated rig moves many parts of one
+  // body every step. Ends as if each were set in turn.
+  void set_collider_local_poses(std::span<const LocalPose> poses);
 
   // --- joints
   JointId add_joint(const JointDesc& desc);

@@ -119,6 +119,51 @@ TEST_F(Rays, StaleIdDoesNotReachTheSlotsNextOwner) {
   EXPECT_EQ(world.raycast({0, 0, 0}, {0, 0, 1}, 100, all_layers, false)->user, 70u);
 }
 
+// A rig moves several parts of one body at once; rays and steps see every part where it went, on
+// fixed and kinematic bodies alike, and triggers of the body follow too.
+TEST_F(World, PartsMovedTogetherAreFoundWhereTheyWent) {
+  for (const BodyType type : {BodyType::fixed, BodyType::kinematic}) {
+    SCOPED_TRACE(type == BodyType::fixed ? "fixed" : "kinematic");
+    BodyDesc b;
+    b.type = type;
+    b.position = type == BodyType::fixed ? glm::vec3(0, 0, 10) : glm::vec3(40, 0, 10);
+    const BodyId body = world.add_body(b);
+    const float x = b.position.x;
+    ColliderDesc c;
+    c.shape = ColliderShape::box({0.5f, 0.5f, 0.5f});
+    ColliderId part[3];
+    for (int i = 0; i < 3; ++i) {
+      c.user = uint64_t(i + 1);
+      c.is_trigger = i == 2;
+      c.offset = {0, float(i) * 2, 0};
+      part[i] = world.add_collider(body, c);
+    }
+    world.step(dt);
+    // Far outside the body's old bounds, so a stale broadphase entry would miss them; the second move
+    // of part 0 is the one that counts.
+    const PhysicsWorld::LocalPose moves[] = {
+        {part[0], {0, 10, 0}, {1, 0, 0, 0}},
+        {part[1], {0, -10, 0}, {1, 0, 0, 0}},
+        {part[2], {0, 20, 0}, {1, 0, 0, 0}},
+        {part[0], {0, 30, 0}, {1, 0, 0, 0}},
+    };
+    world.set_collider_local_poses(moves);
+    auto hit_at = [&](float y) {
+      const auto h = world.raycast({x, y, 0}, {0, 0, 1}, 100);
+      return h ? h->user : 0;
+    };
+    EXPECT_EQ(hit_at(0), 0u);
+    EXPECT_EQ(hit_at(2), 0u);
+    EXPECT_EQ(hit_at(10), 0u);
+    EXPECT_EQ(hit_at(30), 1u);
+    EXPECT_EQ(hit_at(-10), 2u);
+    EXPECT_EQ(hit_at(20), 3u);
+    world.step(dt);
+    EXPECT_EQ(hit_at(30), 1u);
+    EXPECT_EQ(hit_at(20), 3u);
+  }
+}
+
 TEST_F(World, ShapesAreHitAtTheirSurface) {
   BodyDesc b;
   ColliderDesc c;
