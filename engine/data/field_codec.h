@@ -106,23 +106,18 @@ requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) bool from_node(const
 }
 template <std::floating_point T>
 bool from_node(const DataNode& j, T* out, LoadContext&) {
-  T v;
-  double d;
-  switch (j.kind()) {  // converted from the stored kind, as the JSON value converts
-    case DataNode::Kind::integer:
-      v = T(j.integer()), d = double(j.integer());
-      break;
-    case DataNode::Kind::unsigned_integer:
-      v = T(j.unsigned_integer()), d = double(j.unsigned_integer());
-      break;
-    case DataNode::Kind::floating:
-      v = T(j.floating()), d = j.floating();
-      break;
-    default:
-      return false;
-  }
+  using K = DataNode::Kind;
+  const K k = j.kind();
+  if (k != K::integer && k != K::unsigned_integer && k != K::floating) return false;
+  const double d = k == K::integer            ? double(j.integer())
+                   : k == K::unsigned_integer ? double(j.unsigned_integer())
+                                              : j.floating();
   if (!std::isfinite(d) || std::abs(d) > double(std::numeric_limits<T>::max())) return false;
-  if (out) *out = v;
+  // Converted from the stored kind, as the JSON value converts (an integer is not rounded twice).
+  if (out)
+    *out = k == K::integer            ? T(j.integer())
+           : k == K::unsigned_integer ? T(j.unsigned_integer())
+                                      : T(j.floating());
   return true;
 }
 inline bool from_node(const DataNode& j, std::string* out, LoadContext&) {
