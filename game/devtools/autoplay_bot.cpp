@@ -12,6 +12,8 @@
 #include "game/common/names.h"
 #include "game/common/ui_access.h"
 #include "game/devtools/autoplay_shopper.h"
+#include "game/enemies/enemy_controller.h"
+#include "game/enemies/enemy_damage.h"
 #include "game/enemies/heli_controller.h"
 #include "game/hud/in_game_gui.h"
 #include "game/menus/main_menu_1.h"
@@ -103,6 +105,8 @@ constexpr const char* kDuckKey = "c";
 // Game seconds after which a gun still cycling its bolt or reloading counts as stuck (a reload takes
 // about two).
 constexpr double kJammedAfter = 5;
+// Game seconds a duck and back up takes (the gunner's view moves 0.6 m at 2 m/s each way).
+constexpr double kDuckAndUp = 0.6;
 // Game seconds the bot stays up for the shot it stood up to fire.
 constexpr double kUpForAShot = 1.5;
 }  // namespace
@@ -120,9 +124,15 @@ bool autoplay_bot::unjam(GunHanddle& hand, const Gun& gun) {
   log("autoplay: gun " + std::to_string(hand.GunIndex) + " stuck cycling, takes it up again");
   busy_since_ = -1;
   hand.SwitchGun(hand.GunIndex == 0 ? 1 : 0);
+  zoom_pressed_ = false;
   world().input().key_up("space");
   firing_ = false;
   return true;
+}
+
+bool autoplay_bot::ready_soon(const Gun* gun) {
+  return gun && gun->gunState == Gun::kReady && gun->AmmoIn > 0 &&
+         world().time().time + kDuckAndUp > gun->timefire + gun->FireRate;
 }
 
 bool autoplay_bot::shot_ready(const Gun* gun) {
@@ -135,8 +145,9 @@ bool autoplay_bot::take_cover(const Gun* gun, bool on_target) {
   auto* gui = held(gui_);
   if (!ducker || !gui || ducker->isDucking || ducker->canUpdateRun) return false;
   // Hurt, the gunner stays down whenever there is no shot to fire: while the gun reloads or cycles its
-  // bolt, and while the aim settles on the next target.
-  if (gui->player_health >= duck_health || (on_target && shot_ready(gun))) return false;
+  // bolt, and while the aim settles on the next target. An automatic's pause between two rounds is too
+  // short to go down and up in.
+  if (gui->player_health >= duck_health || (on_target && ready_soon(gun))) return false;
   // Up to fire, it stays up for the shot, even if the aim slips off the target for a moment.
   const double now = world().time().time;
   if (gun && gun->timefire < stood_up_at_ && now - stood_up_at_ < kUpForAShot) return false;
@@ -162,8 +173,17 @@ constexpr engine::vec3 kChest{0, 1.2f, 0};
 
 // Metres short of a gun's range at which the bot takes a longer one.
 constexpr float kReachMargin = 2;
-// Metres beyond which a soldier is shot with the sniper rifle when the player owns one.
-constexpr float kSniperBeyond = 30;
+// Body hits of the gun in hand a soldier may need before the bot takes the sniper rifle to it, unless
+// the soldier is within close range, where the automatic's rate wins.
+constexpr int kHitsBeforeSniper = 4;
+constexpr float kCloseRange = 30;
+
+// A soldier's health, as its health bar shows it.
+int health_of(const engine::GameObject& target) {
+  if (const auto* h = target.get_component<enemy_damage>()) return h->health_value;
+  if (const auto* h = target.get_component<enemy_controller>()) return h->health_value;
+  return 0;
+}
 // Real seconds the bot stays after the outcome, so the results and their coins settle before it leaves.
 constexpr double kLingerAfterOutcome = 5;
 // Frames the view trails its wanted angles by (the look blends a third of the way, then turns 9/s of
@@ -266,9 +286,8 @@ engine::GameObject* autoplay_bot::choose_target(engine::vec3 eye) {
   if (launcher && has_rocket(*launcher)) pool = world().find_all_with_tag(names::tag::Enemy);
   if (pool.empty()) {
     pool = world().find_all_with_tag(names::tag::enemy_soldier);
-    // Without a rocket a helicopter still falls to enough bullets; a humvee does not.
-    for (engine::GameObject* v : world().find_all_with_tag(names::tag::Enemy))
-      if (v->get_component<heli_controller_1>()) pool.push_back(v);
+    // Without a rocket a vehicle still falls to enough bullets.
+    for (engine::GameObject* v : world().find_all_with_tag(names::tag::Enemy)) pool.push_back(v);
     for (engine::GameObject* cabin : world().find_all_with_tag(names::tag::wood))
       if (const auto* tower = cabin->get_component<heli_controller>(); tower && !tower->is_destroyed)
         pool.push_back(cabin);
@@ -278,14 +297,26 @@ engine::GameObject* autoplay_bot::choose_target(engine::vec3 eye) {
   engine::GameObject* nearest = nullptr;
   engine::GameObject* visible = nullptr;
   float nearest_d = 1e30f, visible_d = 1e30f;
-  const float reach = gun_reach();
+  // What any of the player's guns could hit counts as in sight, so the choice does not change with the
+  // gun in hand.
+  float reach = 0;
+  for (int i = 0; hand && i < hand->gun_count(); ++i)
+    if (const Gun* g = hand->gun(i); g && !g->is_rocket_launcher && owns(i))
+      reach = std::max(reach, g->range);
+  if (reach == 0) reach = gun_reach();
+  engine::GameObject* kept = chosen_.get();
   for (engine::GameObject* s : pool) {
     if (look && !within_view_limits(*look, eye, aim_point(*s))) continue;
+    const bool seen = in_sight(physics(), eye, *s, aim_point(*s), reach);
+    // A player keeps on the target he is aiming at while it stays in sight.
+    if (s == kept && seen) return s;
     const float d = glm::distance(eye, s->transform().position());
     if (d < nearest_d) nearest_d = d, nearest = s;
-    if (d < visible_d && in_sight(physics(), eye, *s, aim_point(*s), reach)) visible_d = d, visible = s;
+    if (d < visible_d && seen) visible_d = d, visible = s;
   }
-  return visible ? visible : nearest;
+  engine::GameObject* best = visible ? visible : nearest;
+  chosen_ = engine::ObjectRef(best);
+  return best;
 }
 
 namespace {
@@ -347,17 +378,28 @@ void autoplay_bot::choose_gun(engine::GameObject* target) {
   if (rocket_ready && target && is_vehicle(*target)) {
     want = rpg;
   } else if (const Gun* own = hand->gun(want); target && own && !own->is_snipper) {
-    // Past close range a target is taken with the sniper rifle, when the player owns one: its head shot
-    // kills at once, where the automatic needs many hits on the second mission's soldiers.
+    // The sniper rifle, when the player owns one, takes a target beyond the gun's reach, and past close
+    // range a soldier the gun would need many hits for: its head shot kills at once. A cabin or a
+    // vehicle takes as much from any bullet, so the faster gun is kept for it.
     const engine::vec3 eye = transform_of_view();
-    const float close = std::min(own->range - kReachMargin, kSniperBeyond);
+    const float d = glm::distance(eye, aim_point(*target));
+    const bool far = d > own->range - kReachMargin;
+    // The level's soldiers are judged by the first one met, unhurt: they all start alike.
+    if (soldier_health_ < 0 && target->compare_tag(names::tag::enemy_soldier))
+      soldier_health_ = health_of(*target);
+    const bool tough = d > kCloseRange && target->compare_tag(names::tag::enemy_soldier) &&
+                       soldier_health_ > kHitsBeforeSniper * own->gun_damage;
+    // A target the sniper rifle was taken for keeps it: a soldier swaying at the edge of the reach
+    // would otherwise swap the guns every frame, and no shot is ever fired.
+    const bool kept = target == sniper_for_;
     for (int i = 0; i < hand->gun_count(); ++i)
-      if (const Gun* g = hand->gun(i);
-          g && g->is_snipper && owns(i) && glm::distance(eye, aim_point(*target)) > close)
-        want = i;
+      if (const Gun* g = hand->gun(i); g && g->is_snipper && owns(i) && (far || tough || kept)) want = i;
   }
+  const Gun* chosen = hand->gun(want);
+  sniper_for_ = chosen && chosen->is_snipper ? target : nullptr;
   if (want == hand->GunIndex) return;
   hand->SwitchGun(want);
+  zoom_pressed_ = false;  // a gun is taken up unzoomed
   // The trigger is let go with the old gun: the new one fires once it is on the target.
   world().input().key_up("space");
   firing_ = false;

@@ -69,6 +69,8 @@ class autoplay_bot : public engine::Component {
   // Takes a gun that has been cycling its bolt or reloading for too long down and up again. Returns
   // whether it did this frame.
   bool unjam(GunHanddle& hand, const Gun& gun);
+  // Whether the gun fires at a pull of the trigger before a duck and back up would be over.
+  bool ready_soon(const Gun* gun);
   // Whether the gun would fire at a pull of the trigger now.
   bool shot_ready(const Gun* gun);
   // Hurt, ducks behind the cover whenever there is no shot to fire. Returns whether it pressed duck.
@@ -87,12 +89,13 @@ class autoplay_bot : public engine::Component {
   int switched_at_step_ = 0;
   int own_gun_ = -1;  // the gun the mission started with
   double next_item_at_ = 0;
-  double seen_at_ = 0;
-  double stood_up_at_ = -1;
-  double busy_since_ =
-      -1;  // game time the gun in hand began cycling its bolt or reloading  // game time the bot last came up
-           // from cover to fire                    // game time an enemy was last in sight
-  engine::GameObject* target_ = nullptr;  // the soldier aimed at this frame
+  double seen_at_ = 0;       // game time an enemy was last in sight
+  double stood_up_at_ = -1;  // game time the bot last came up from cover to fire
+  double busy_since_ = -1;   // game time the gun in hand began cycling its bolt or reloading
+  const engine::GameObject* sniper_for_ = nullptr;  // the target the sniper rifle was taken for
+  int soldier_health_ = -1;                         // a soldier's health when first met
+  engine::ObjectRef chosen_;                        // the target being aimed at, kept while it stays in sight
+  engine::GameObject* target_ = nullptr;            // the soldier aimed at this frame
   // The target's wanted view angles (yaw, pitch) last frame: the view trails a turning gunship by a few
   // frames, so the bot aims ahead by the angles' own drift.
   engine::vec2 last_angles_{0};

@@ -7,7 +7,7 @@
 // launcher; then, keeping `respawn_reserve` coins, the upgrades of the gun it plays (damage, then clip
 // size, then zoom) on the upgrade screen's stats tab; then, keeping `reserve` coins, medic kits up to
 // `medic_kits`, air strikes up to `air_strikes` and grenades up to `grenades`. Items come before saving
-// for a respawn: two medic kits heal more than one respawn costs.
+// for a respawn: a medic kit restores for 60 coins the health a respawn gives for 200.
 #include <optional>
 #include <string_view>
 
@@ -26,7 +26,7 @@ class autoplay_shopper : public engine::Component {
  public:
   int reserve = 0;
   int respawn_reserve = 200;  // one respawn's price, kept when buying upgrades
-  int medic_kits = 2;
+  int medic_kits = 4;
   int air_strikes = 2;
   int grenades = 3;
   int play_weapon = 1;  // the gun the mission starts with; the bot takes the others as targets ask
