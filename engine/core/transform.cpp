@@ -35,8 +35,11 @@ void Transform::set_local_scale(vec3 s) {
 
 const glm::mat4& Transform::local_to_world() const {
   if (dirty_) {
-    glm::mat4 local = glm::translate(glm::mat4(1), local_position_) * glm::mat4_cast(local_rotation_) *
-                      glm::scale(glm::mat4(1), local_scale_);
+    // Translation * rotation * scale, written out: the same entries as multiplying the three
+    // matrices, without the two products (every animated bone pays this every frame).
+    const glm::mat3 r = glm::mat3_cast(local_rotation_);
+    const glm::mat4 local(glm::vec4(r[0] * local_scale_.x, 0), glm::vec4(r[1] * local_scale_.y, 0),
+                          glm::vec4(r[2] * local_scale_.z, 0), glm::vec4(local_position_, 1));
     if (parent_) {
       const Transform& p = parent_->transform_;
       world_ = p.local_to_world() * local;
