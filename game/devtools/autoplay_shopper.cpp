@@ -94,7 +94,10 @@ bool autoplay_shopper::buy_weapons(weapon_selection& screen) {
     if (!buy) return false;
     const engine::Value& arg = buy->on_click.front().argument;
     const std::string* price = arg.get_if<std::string>();
-    if (!price || coins() < menu_ui::read_int(*price)) return false;
+    // The level's rockets fire from the gunship's launcher whether or not it is bought: buying it only
+    // starts a mission with it, so it waits until the coins also cover a respawn's reserve.
+    const int keep = weapon == kLauncher ? respawn_reserve : 0;
+    if (!price || coins() < menu_ui::read_int(*price) + keep) return false;
     log("autoplay: buys weapon " + std::to_string(weapon) + " for " + *price);
     press(*buy);
     return true;

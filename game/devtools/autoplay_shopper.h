@@ -4,10 +4,10 @@
 // (the same operations a player's taps reach), then starts the mission with its chosen gun.
 //
 // What it buys, in order, each only while the coins cover it: the sniper rifle, then the rocket
-// launcher; then, keeping `respawn_reserve` coins, the upgrades of the gun it plays (damage, then clip
-// size, then zoom) on the upgrade screen's stats tab; then, keeping `reserve` coins, medic kits up to
-// `medic_kits`, air strikes up to `air_strikes` and grenades up to `grenades`. Items come before saving
-// for a respawn: a medic kit restores for 60 coins the health a respawn gives for 200.
+// launcher (keeping `respawn_reserve` coins); then, keeping `respawn_reserve` coins, the upgrades of the gun
+// it plays (damage, then clip size, then zoom) on the upgrade screen's stats tab; then, keeping `reserve`
+// coins, medic kits up to `medic_kits`, air strikes up to `air_strikes` and grenades up to `grenades`. Items
+// come before saving for a respawn: a medic kit restores for 60 coins the health a respawn gives for 200.
 #include <optional>
 #include <string_view>
 
