@@ -90,6 +90,7 @@ void autoplay_bot::update() {
     log("autoplay: stands up to fire");
     stood_up_at_ = world().time().time;
   }
+  if (pull) shot_at_ = world().time().time;
   if (pull != firing_) {
     if (pull)
       in.key_down("space");
@@ -105,6 +106,8 @@ constexpr const char* kDuckKey = "c";
 // Game seconds after which a gun still cycling its bolt or reloading counts as stuck (a reload takes
 // about two).
 constexpr double kJammedAfter = 5;
+// Game seconds without a shot at the kept target after which the bot turns to the others.
+constexpr double kGiveUpAfter = 6;
 // Game seconds a duck and back up takes (the gunner's view moves 0.6 m at 2 m/s each way).
 constexpr double kDuckAndUp = 0.6;
 // Game seconds the bot stays up for the shot it stood up to fire.
@@ -304,17 +307,25 @@ engine::GameObject* autoplay_bot::choose_target(engine::vec3 eye) {
     if (const Gun* g = hand->gun(i); g && !g->is_rocket_launcher && owns(i))
       reach = std::max(reach, g->range);
   if (reach == 0) reach = gun_reach();
+  // A player keeps on the target he is aiming at while it stays in sight, but turns to the others when
+  // he has found no shot at it for a while (a guard behind the tower's rail).
+  const double now = world().time().time;
   engine::GameObject* kept = chosen_.get();
+  if (kept && now - shot_at_ > kGiveUpAfter) {
+    given_up_ = chosen_;
+    kept = nullptr;
+  }
+  const engine::GameObject* skipped = pool.size() > 1 ? given_up_.get() : nullptr;
   for (engine::GameObject* s : pool) {
-    if (look && !within_view_limits(*look, eye, aim_point(*s))) continue;
+    if (s == skipped || (look && !within_view_limits(*look, eye, aim_point(*s)))) continue;
     const bool seen = in_sight(physics(), eye, *s, aim_point(*s), reach);
-    // A player keeps on the target he is aiming at while it stays in sight.
     if (s == kept && seen) return s;
     const float d = glm::distance(eye, s->transform().position());
     if (d < nearest_d) nearest_d = d, nearest = s;
     if (d < visible_d && seen) visible_d = d, visible = s;
   }
   engine::GameObject* best = visible ? visible : nearest;
+  if (best != kept) shot_at_ = now;
   chosen_ = engine::ObjectRef(best);
   return best;
 }
