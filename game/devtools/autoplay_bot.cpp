@@ -108,9 +108,6 @@ constexpr const char* kDuckKey = "c";
 constexpr double kJammedAfter = 5;
 // Game seconds without a shot at the kept target after which the bot turns to the others.
 constexpr double kGiveUpAfter = 6;
-// Game seconds on one target, shots or not, after which the bot turns to the others for a while (a
-// paratrooper still under the canopy takes no harm).
-constexpr double kGiveUpEver = 15;
 // Game seconds a duck and back up takes (the gunner's view moves 0.6 m at 2 m/s each way).
 constexpr double kDuckAndUp = 0.6;
 // Game seconds the bot stays up for the shot it stood up to fire.
@@ -314,7 +311,7 @@ engine::GameObject* autoplay_bot::choose_target(engine::vec3 eye) {
   // he has found no shot at it for a while (a guard behind the tower's rail).
   const double now = world().time().time;
   engine::GameObject* kept = chosen_.get();
-  if (kept && (now - shot_at_ > kGiveUpAfter || now - chosen_at_ > kGiveUpEver)) {
+  if (kept && now - shot_at_ > kGiveUpAfter) {
     given_up_ = chosen_;
     kept = nullptr;
   }
@@ -328,7 +325,7 @@ engine::GameObject* autoplay_bot::choose_target(engine::vec3 eye) {
     if (d < visible_d && seen) visible_d = d, visible = s;
   }
   engine::GameObject* best = visible ? visible : nearest;
-  if (best != kept) shot_at_ = chosen_at_ = now;
+  if (best != kept) shot_at_ = now;
   chosen_ = engine::ObjectRef(best);
   return best;
 }

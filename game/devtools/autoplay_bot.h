@@ -96,7 +96,6 @@ class autoplay_bot : public engine::Component {
   int soldier_health_ = -1;                         // a soldier's health when first met
   engine::ObjectRef chosen_;                        // the target being aimed at, kept while it stays in sight
   double shot_at_ = 0;                              // game time the kept target was chosen or last fired at
-  double chosen_at_ = 0;                            // game time it was chosen
   engine::ObjectRef given_up_;  // a target with no shot found for long, passed over while there are others
   engine::GameObject* target_ = nullptr;  // the soldier aimed at this frame
   // The target's wanted view angles (yaw, pitch) last frame: the view trails a turning gunship by a few
