@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string_view>
+#include <utility>
 
 #include "engine/data/load_context.h"
 #include "tests/engine/physics/physics_scene.h"
@@ -35,65 +36,31 @@ TEST_F(PhysicsScene, CollidersFollowObjectsMovedByCodeAndTheirScale) {
 
 // Settings are plain fields: a still object's collider follows what code writes into them.
 TEST_F(PhysicsScene, AStillCollidersFieldsWrittenByCodeReshapeItAtTheNextStep) {
+  using Box = engine::BoxCollider;
+  using Sphere = engine::SphereCollider;
+  using Capsule = engine::CapsuleCollider;
+  using AddFn = std::function<engine::Collider&(engine::GameObject&)>;
+  using WriteFn = std::function<void(engine::Collider&)>;
+  // A collider of type C, and the write into its fields.
+  auto edit = [&]<class C>(void (*f)(C&)) {
+    return std::pair{
+        AddFn([&](engine::GameObject& o) -> engine::Collider& { return world.add_component<C>(o); }),
+        WriteFn([f](engine::Collider& c) { f(static_cast<C&>(c)); })};
+  };
   struct Case {
     const char* name;
-    std::function<engine::Collider&(engine::GameObject&)> add;
-    std::function<void(engine::Collider&)> write;
-    vec3 ray_from;  // a ray along +Z that misses before the write and hits after it
+    std::pair<AddFn, WriteFn> edit;
+    vec3 ray_from;  // along +Z: misses before the write, hits after it
   };
   const Case cases[] = {
-      {"box size",
-       [&](engine::GameObject& o) -> engine::Collider& {
-         return world.add_component<engine::BoxCollider>(o);
-       },
-       [](engine::Collider& c) { static_cast<engine::BoxCollider&>(c).size.x = 4; },
-       {1.5f, 0, 0}},
-      {"box center",
-       [&](engine::GameObject& o) -> engine::Collider& {
-         return world.add_component<engine::BoxCollider>(o);
-       },
-       [](engine::Collider& c) {
-         static_cast<engine::BoxCollider&>(c).center = {0, 2, 0};
-       },
-       {0, 2, 0}},
-      {"sphere radius",
-       [&](engine::GameObject& o) -> engine::Collider& {
-         return world.add_component<engine::SphereCollider>(o);
-       },
-       [](engine::Collider& c) { static_cast<engine::SphereCollider&>(c).radius = 2; },
-       {1.5f, 0, 0}},
-      {"sphere center",
-       [&](engine::GameObject& o) -> engine::Collider& {
-         return world.add_component<engine::SphereCollider>(o);
-       },
-       [](engine::Collider& c) {
-         static_cast<engine::SphereCollider&>(c).center = {-3, 0, 0};
-       },
-       {-3, 0, 0}},
-      {"capsule height",
-       [&](engine::GameObject& o) -> engine::Collider& {
-         return world.add_component<engine::CapsuleCollider>(o);
-       },
-       [](engine::Collider& c) { static_cast<engine::CapsuleCollider&>(c).height = 4; },
-       {0, 1.5f, 0}},
-      {"capsule radius",
-       [&](engine::GameObject& o) -> engine::Collider& {
-         return world.add_component<engine::CapsuleCollider>(o);
-       },
-       [](engine::Collider& c) { static_cast<engine::CapsuleCollider&>(c).radius = 1; },
-       {0.8f, 0, 0}},
-      {"capsule direction",
-       [&](engine::GameObject& o) -> engine::Collider& {
-         return world.add_component<engine::CapsuleCollider>(o);
-       },
-       [](engine::Collider& c) { static_cast<engine::CapsuleCollider&>(c).direction = 0; },
-       {0.8f, 0, 0}},
-      {"trigger flag",
-       [&](engine::GameObject& o) -> engine::Collider& {
-         return world.add_component<engine::BoxCollider>(o);
-       },
-       [](engine::Collider& c) { c.is_trigger = false; },
-       {0, 0, 0}},
+      {"box size", edit(+[](Box& c) { c.size.x = 4; }), {1.5f, 0, 0}},
+      {"box center", edit(+[](Box& c) { c.center = vec3(0, 2, 0); }), {0, 2, 0}},
+      {"sphere radius", edit(+[](Sphere& c) { c.radius = 2; }), {1.5f, 0, 0}},
+      {"sphere center", edit(+[](Sphere& c) { c.center = vec3(-3, 0, 0); }), {-3, 0, 0}},
+      {"capsule height", edit(+[](Capsule& c) { c.height = 4; }), {0, 1.5f, 0}},
+      {"capsule radius", edit(+[](Capsule& c) { c.radius = 1; }), {0.8f, 0, 0}},
+      {"capsule direction", edit(+[](Capsule& c) { c.direction = 0; }), {0.8f, 0, 0}},
+      {"trigger flag", edit(+[](Box& c) { c.is_trigger = false; }), {0, 0, 0}},
   };
   float x = 0;
   for (const Case& c : cases) {
@@ -101,14 +68,14 @@ TEST_F(PhysicsScene, AStillCollidersFieldsWrittenByCodeReshapeItAtTheNextStep) {
     x += 20;  // each case far from the others
     engine::GameObject& o = world.create_object(c.name);
     o.transform().set_position({x, 0, 5});
-    engine::Collider& collider = c.add(o);
+    engine::Collider& collider = c.edit.first(o);
     if (std::string_view(c.name) == "trigger flag") collider.is_trigger = true;
     const vec3 from = c.ray_from + vec3(x, 0, 0);
     auto hits = [&] { return ps->raycast(from, {0, 0, 1}, 20.0f, engine::all_layers, false).has_value(); };
     f.step();
     f.step();  // synced twice unmoved, so the sync holds what it saw
     EXPECT_FALSE(hits());
-    c.write(collider);
+    c.edit.second(collider);
     f.step();
     EXPECT_TRUE(hits());
   }
