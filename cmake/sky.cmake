@@ -51,14 +51,19 @@ function(sky_for_targets_in dir fn)
   endforeach()
 endfunction()
 
+function(sky_code_unity_batch target)
+  set_property(TARGET ${target} PROPERTY UNITY_BUILD_BATCH_SIZE ${SKY_UNITY_BATCH_CODE})
+endfunction()
+
 function(sky_warnings_in dir)
   sky_for_targets_in("${dir}" sky_warnings)
 endfunction()
 
-# AddressSanitizer and UBSan on one target, unoptimised with assertions on and line tables for the
-# reports, whatever the build type gives the rest.
+# AddressSanitizer and UBSan on one target, with assertions on and line tables for the reports,
+# whatever the build type gives the rest. -Og compiles as fast as -O0 but folds the small wrappers
+# (iterators, glm operators, the JSON reader's helpers) the instrumented tests spent most time in.
 function(sky_sanitize target)
-  target_compile_options(${target} PRIVATE -O0 -g1 -UNDEBUG -fsanitize=address,undefined
+  target_compile_options(${target} PRIVATE -Og -g1 -UNDEBUG -fsanitize=address,undefined
                                            -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 endfunction()
 
