@@ -95,8 +95,9 @@ bool autoplay_shopper::buy_weapons(weapon_selection& screen) {
     const engine::Value& arg = buy->on_click.front().argument;
     const std::string* price = arg.get_if<std::string>();
     // The level's rockets fire from the gunship's launcher whether or not it is bought: buying it only
-    // starts a mission with it, so it waits until the coins also cover a respawn's reserve.
-    const int keep = weapon == kLauncher ? respawn_reserve : 0;
+    // starts a mission with it, so it waits until the coins also cover the next level's medic kits and
+    // a respawn (twice the respawn's reserve).
+    const int keep = weapon == kLauncher ? 2 * respawn_reserve : 0;
     if (!price || coins() < menu_ui::read_int(*price) + keep) return false;
     log("autoplay: buys weapon " + std::to_string(weapon) + " for " + *price);
     press(*buy);
@@ -157,15 +158,18 @@ bool autoplay_shopper::buy_items(weapon_selection& screen) {
     const char* call;
     std::string_view key;
     int stock;
+    int keep;  // coins left over after the purchase, at least
   };
-  const Want wants[] = {{"buy_medic_pack", names::key::medic_pack_count, medic_kits},
-                        {"buy_air_strike_pack", names::key::air_strike_count, air_strikes},
-                        {"buy_grenade_pack", names::key::grenade_count, grenades}};
+  // Medic kits heal for less than a respawn costs; the other items keep a respawn's price in reserve,
+  // so a lost try still leaves the coins for one in the next.
+  const Want wants[] = {{"buy_medic_pack", names::key::medic_pack_count, medic_kits, reserve},
+                        {"buy_air_strike_pack", names::key::air_strike_count, air_strikes, respawn_reserve},
+                        {"buy_grenade_pack", names::key::grenade_count, grenades, respawn_reserve}};
   for (const Want& w : wants) {
     if (prefs.get_int(w.key) >= w.stock) continue;
     engine::Button* b = shown_button(w.call);
     const auto* pack = b ? b->game_object().get_component<purchase_meta>() : nullptr;
-    if (!pack || coins() - pack->price < reserve) continue;
+    if (!pack || coins() - pack->price < w.keep) continue;
     log(std::string("autoplay: ") + w.call + " for " + std::to_string(pack->price));
     press(*b);
     return true;
