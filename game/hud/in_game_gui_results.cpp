@@ -160,6 +160,9 @@ void InGameGUI::respwan_things() {
 }
 
 void InGameGUI::player_respwan() {
+  // A respawn bought within the second after the loss comes before the results mode would set in;
+  // left pending, it would end the revived player's play.
+  cancel_invoke(names::msg::make_game_end_mode);
   set_shown(hud_canvas, true);
   show_play_controls(true);
   game_data::is_game_end = false;

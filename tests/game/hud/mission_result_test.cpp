@@ -11,6 +11,7 @@
 #include "game/menus/app_requests.h"
 #include "game/menus/nec_selection.h"
 #include "game/mission/game_manager.h"
+#include "game/profile/game_data.h"
 #include "tests/game/mission/mission_world.h"
 
 namespace {
@@ -338,6 +339,30 @@ TEST(MissionResult, ClosingTheNotEnoughCoinsPanelLetsTheRespawnCountdownRunOn) {
   EXPECT_GT(f.gui->respwan_image_fill_time, frozen_at);
   EXPECT_EQ(f.paid(), 0);
 }
+
+// A respawn bought at some point after a loss: the revived player plays on, whenever the results mode
+// would have set in.
+class RespawnAfterLoss : public ::testing::TestWithParam<int> {};
+
+TEST_P(RespawnAfterLoss, TheRevivedPlayerPlaysOnAndTheResultsModeNeverReturns) {
+  ResultWorld f;
+  engine::GameObject& price = f.text_widget("price");
+  price.get_component<engine::Text>()->text = "5";
+  f.gui->respwan_price_text = price;
+  f.result(false);
+  f.step(GetParam());
+  f.gui->respwan_button_pressed({});
+  ASSERT_EQ(f.paid(), -5);
+  f.gui->player_respwan();  // the mission outcome's answer to the request
+  f.step(120);
+  EXPECT_EQ(game::InGameGUI::Mode, 0);
+  EXPECT_FALSE(f.gui->is_game_ended);
+  EXPECT_FALSE(game::game_data::is_game_end);
+  EXPECT_TRUE(f.hud_canvas->active_self());
+}
+
+// Frames of 1/60 s before the purchase: within the second before the results mode, and after it.
+INSTANTIATE_TEST_SUITE_P(Moments, RespawnAfterLoss, ::testing::Values(1, 30, 90));
 
 TEST(MissionResult, RocketsCarriedOverOnlyEverGoDown) {
   ResultWorld f;
