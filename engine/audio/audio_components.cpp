@@ -31,7 +31,7 @@ SoundEmitter* AudioSource::synced_emitter() {
   AudioSystem* audio = system();
   if (!audio) return nullptr;
   Runtime& r = runtime_.value;
-  if (!r.emitter.attached()) r = Runtime{audio->device().create_source(), {}, {}};
+  if (!r.emitter.attached()) r = Runtime{audio->device().create_source(), {}, {}, {}};
   SoundEmitter& e = r.emitter;
   if (r.loaded_clip != clip) {
     e.set_clip(audio->clip(clip));
@@ -47,7 +47,14 @@ SoundEmitter* AudioSource::synced_emitter() {
     e.set_distance_range(min_distance, max_distance);
     r.applied = now;
   }
-  if (spatial) e.set_position(transform().position());
+  if (spatial) {
+    // Setting a position re-applies every voice of the source, so only a move is passed on.
+    const glm::vec3 position = transform().position();
+    if (r.applied_position != position) {
+      e.set_position(position);
+      r.applied_position = position;
+    }
+  }
   return &e;
 }
 
@@ -103,7 +110,10 @@ void AudioSource::on_disable() {
 }
 
 void AudioSource::late_update() {
-  if (runtime_.value.emitter.attached()) synced_emitter();
+  // A source that plays nothing has nothing to bring up to date: play() syncs it before it starts.
+  // A paused one keeps syncing, since unpausing resumes it as it stands.
+  const SoundEmitter& e = runtime_.value.emitter;
+  if (e.attached() && (e.is_playing() || e.is_paused())) synced_emitter();
 }
 
 void AudioListener::late_update() {

@@ -5,6 +5,7 @@
 //
 // The fields are the truth: a change made to them directly (source->volume = 0) reaches the sound by
 // the end of the frame, and at once on the next play call.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -73,6 +74,7 @@ class AudioSource : public Component {
     SoundEmitter emitter;
     std::string loaded_clip;
     Applied applied;
+    std::optional<glm::vec3> applied_position;
   };
   AudioSystem* system() const;
   // Attached to the world's device and carrying the current fields; nullptr without an AudioSystem.

@@ -71,7 +71,7 @@ std::filesystem::path AudioSystem::data_dir() const {
 const AudioClip& AudioSystem::clip(std::string_view name) {
   static const AudioClip none;
   if (name.empty()) return none;
-  auto it = clips_.find(std::string(name));
+  auto it = clips_.find(name);
   if (it == clips_.end()) it = clips_.emplace(std::string(name), load(name)).first;
   return it->second;
 }
@@ -82,7 +82,7 @@ void AudioSystem::set_group_volume(std::string_view group, float volume) {
 }
 
 float AudioSystem::group_volume(std::string_view group) const {
-  const auto it = group_volumes_.find(std::string(group));
+  const auto it = group_volumes_.find(group);
   return it == group_volumes_.end() ? 1.0f : it->second;
 }
 

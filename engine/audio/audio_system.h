@@ -72,8 +72,15 @@ class AudioSystem : public WorldSystem {
   std::unique_ptr<AudioRecorder> recorder_;
   std::string recording_error_;
   std::filesystem::path data_dir_;
-  std::unordered_map<std::string, AudioClip> clips_;
-  std::unordered_map<std::string, float> group_volumes_;
+  // Looked up by string_view every frame, so without building a string.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  template <class T>
+  using ByName = std::unordered_map<std::string, T, NameHash, std::equal_to<>>;
+  ByName<AudioClip> clips_;
+  ByName<float> group_volumes_;
   bool listener_set_ = false;
 };
 

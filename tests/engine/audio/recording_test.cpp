@@ -65,5 +65,49 @@ TEST(Recording, FollowsGameTimeAndTheSourcesGroupVolume) {
   std::filesystem::remove(path);
 }
 
+// A spatial source moved from 1 m to 100 m away is heard from its new place, whether it moves while it
+// plays or while it is stopped and then plays again (sources that play nothing are not kept in step
+// every frame, and one that plays is only updated when it moves).
+TEST(Recording, ASourceIsHeardFromWhereItStands) {
+  struct Case {
+    const char* name;
+    bool stop_while_moving;
+  };
+  for (const Case c : {Case{"moved while playing", false}, Case{"moved while stopped", true}}) {
+    const auto path =
+        std::filesystem::temp_directory_path() / ("sky_recording_moved_" + std::to_string(getpid()) + ".wav");
+    {
+      sky_test::WorldFixture f;
+      f.frame_time = 0.125f;
+      f.install_systems({.audio_out = path});
+      auto* audio = f.world.find_system<AudioSystem>();
+      ASSERT_TRUE(audio->recording_error().empty()) << audio->recording_error();
+      std::vector<float> tone(22050);
+      for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = 0.5f * std::sin(2 * M_PI * 300.0 * double(i) / 22050);
+      audio->add_clip("tone", AudioClip::from_samples("tone", tone, 1, 22050));
+      GameObject& o = f.object("src");
+      auto& s = o.add_component<AudioSource>();
+      s.clip = "tone";
+      s.loop = true;
+      s.spatial = true;
+      o.transform().set_position({1, 0, 0});
+      s.play();
+      f.step(4);  // 0.5 s near
+      if (c.stop_while_moving) s.stop();
+      o.transform().set_position({100, 0, 0});
+      f.step(4);
+      if (c.stop_while_moving) s.play();
+      f.step(4);  // 0.5 s far
+    }
+    const std::vector<double> levels = block_levels(path, 0.5);
+    std::filesystem::remove(path);
+    ASSERT_EQ(levels.size(), 3u) << c.name;
+    EXPECT_GT(levels[0], 0.05) << c.name;
+    EXPECT_GT(levels[2], 1e-5) << c.name;
+    EXPECT_LT(levels[2], levels[0] / 20) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace engine
