@@ -547,8 +547,11 @@ void Gun::state_ready() {
     gunState = kReloadDue;
     return;
   }
-  cross_fade(BoltPose, 0.5f);
+  // Straight to the clip: a bolt clip still fading out (from a bolt cut short by a weapon switch) counts
+  // as playing and would be left to fade away.
+  if (engine::Animation* a = clip_anim(); a && a->has_clip(BoltPose)) a->cross_fade(BoltPose, 0.5f, true);
   gunState = kBolt;
+  bolt_started_ = world().time().time;
   if (FPSController* m = motor(); m && Zooming) {
     m->CameraForceRotation({0, 0, 20});
     m->Stun(0.2f);
@@ -557,9 +560,19 @@ void Gun::state_ready() {
   --Clip;
 }
 
-void Gun::state_bolt() {
+float Gun::bolt_progress() const {
   engine::Animation* a = clip_anim();
-  const float t = a && a->has_clip(BoltPose) ? a->normalized_time(BoltPose) : 1.0f;
+  if (!a || !a->has_clip(BoltPose)) return 1.0f;
+  const float speed = a->speed(BoltPose);
+  const float length = speed > 0 ? a->length(BoltPose) / speed : 0.0f;
+  if (length <= 0) return 1.0f;
+  // A clip stopped or replaced under the bolt never reports its end; its length passing still ends it.
+  const float elapsed = float(world().time().time - bolt_started_) / length;
+  return std::max(a->normalized_time(BoltPose), elapsed);
+}
+
+void Gun::state_bolt() {
+  const float t = bolt_progress();
   if (t > BoltTime && Shell.get() && ShellSpawn.get() && !boltout) {
     eject_shell();
     boltout = true;

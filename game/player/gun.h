@@ -130,6 +130,9 @@ class Gun : public engine::Component, public Gun_statics {
   void run_state();
   void state_ready();
   void state_bolt();
+  // How far the bolt cycle has come, 0 to 1: the bolt clip's own progress, or the share of its length
+  // gone by since the bolt began, whichever is further.
+  float bolt_progress() const;
   void state_reload_due();
   void state_reloading();
   void fire_ray();
@@ -162,6 +165,7 @@ class Gun : public engine::Component, public Gun_statics {
 
   engine::ComponentRef<InGameGUI> in_game_gui_;
   bool loaded_own_rocket_ = true;  // the rocket in the tube is one of the player's, spent when fired
+  double bolt_started_ = 0;        // game time the current bolt cycle began
   engine::ComponentRef<FPSController> FPSmotor_;
   engine::ComponentRef<rotate> rot_;
   engine::ComponentRef<enemy_damage> enemy_damage_script_;

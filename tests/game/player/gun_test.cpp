@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/anim/animation_components.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_components.h"
@@ -481,6 +483,58 @@ TEST_F(GunTest, ThePlusAndMinusButtonsStepTheViewInAndOutOfZoom) {
   EXPECT_FALSE(game::Gun::Zooming);
   EXPECT_NEAR(c.field_of_view, 60, 0.1f);
 }
+
+// Whatever becomes of the bolt clip once the bolt has begun, the bolt ends and the rifle fires again.
+struct BoltInterruption {
+  const char* name;
+  std::function<void(game::GunHanddle&, game::Gun& sniper, engine::World&, sky_test::WorldFixture&)> act;
+};
+
+class BoltInterrupted : public GunTest, public ::testing::WithParamInterface<BoltInterruption> {};
+
+TEST_P(BoltInterrupted, TheBoltStillEndsAndTheRifleFiresAgain) {
+  box("wall", "wall", {0, 0, 20});
+  auto& hand = w.add_component<game::GunHanddle>(player);
+  hand.FPScamera = cam.ref();
+  game::Gun& sniper = make_gun(Kind::bolt);
+  game::Gun& launcher = make_gun(Kind::rocket);
+  hand.Guns = {sniper.game_object().ref(), launcher.game_object().ref()};
+  hand.SwitchGun(0);
+  f.step();
+  // As in play: a shot empties the chamber, and the bolt begins once the cooldown is over.
+  sniper.Clip = 3;
+  sniper.AmmoIn = 1;
+  aim_at({0, 0, 20});
+  sniper.Shoot();
+  ASSERT_EQ(sniper.AmmoIn, 0);
+  for (double until = w.time().time + 2; w.time().time < until && sniper.gunState != game::Gun::kBolt;)
+    f.step();
+  ASSERT_EQ(sniper.gunState, game::Gun::kBolt);
+  f.step(2);
+  GetParam().act(hand, sniper, w, f);
+  // The bolt clip lasts 0.6 s; two seconds cover it and any bolt begun anew.
+  auto can_fire = [&] { return sniper.gunState == game::Gun::kReady && sniper.AmmoIn > 0; };
+  for (double until = w.time().time + 2; w.time().time < until && !can_fire();) f.step();
+  EXPECT_TRUE(can_fire()) << "state " << sniper.gunState << ", AmmoIn " << sniper.AmmoIn;
+  const double before = sniper.timefire;
+  sniper.Shoot();
+  EXPECT_NE(sniper.timefire, before) << "the rifle fires again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BoltInterrupted,
+    ::testing::Values(
+        BoltInterruption{"SwitchedAwayAndBack",
+                         [](game::GunHanddle& hand, game::Gun&, engine::World&, sky_test::WorldFixture& fx) {
+                           hand.SwitchGun(1);
+                           fx.step(30);
+                           hand.SwitchGun(0);
+                         }},
+        BoltInterruption{"ClipStopped",
+                         [](game::GunHanddle&, game::Gun& sniper, engine::World&, sky_test::WorldFixture&) {
+                           sniper.game_object().get_component<engine::Animation>()->stop();
+                         }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GunTest, AReloadDueWhileZoomedLeavesZoomFirst) {
   box("wall", "wall", {0, 0, 20});
