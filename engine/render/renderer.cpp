@@ -230,8 +230,8 @@ struct Renderer::Impl {
   MeshProgram plain_mesh_program;  // untextured: the white texture would change nothing
   SkyProgram sky_gradient_program;
   SkyProgram sky_panorama_program;
-  UiProgram ui_program;         // quads without a fill
-  UiProgram filled_ui_program;  // horizontal, vertical and radial fills
+  // UI quads by fill (none, or horizontal, vertical and radial) and by texture (none: a plain colour).
+  UiProgram ui_programs[2][2];  // [filled][textured]
   gl::VertexArray empty_vao;    // the sky and UI make their corners from gl_VertexID
   gl::Texture white;
   std::unordered_map<MeshId, GpuMesh> meshes;
@@ -336,8 +336,10 @@ Renderer::Renderer(Window& window, const Log& log) : impl_(std::make_unique<Impl
   r.plain_mesh_program = make_mesh_program(shaders::fragment_head, log);
   r.sky_gradient_program = make_sky_program(shaders::sky_gradient_fragment, log);
   r.sky_panorama_program = make_sky_program(shaders::sky_panorama_fragment, log);
-  r.ui_program = make_ui_program(shaders::fragment_head, log);
-  r.filled_ui_program = make_ui_program(shaders::filled_head, log);
+  r.ui_programs[0][0] = make_ui_program(shaders::fragment_head, log);
+  r.ui_programs[0][1] = make_ui_program(shaders::textured_head, log);
+  r.ui_programs[1][0] = make_ui_program(shaders::filled_head, log);
+  r.ui_programs[1][1] = make_ui_program(shaders::textured_filled_head, log);
   r.empty_vao = gl::make_vertex_array();
   r.instance_buffer = gl::make_buffer();
   r.white = gl::make_texture();
@@ -634,14 +636,16 @@ void Renderer::Impl::draw_ui(const FrameDesc& frame, std::size_t first, glm::ive
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  for (const UiProgram* program : {&ui_program, &filled_ui_program}) {
-    glUseProgram(program->program.get());
-    glUniform2f(program->screen, static_cast<float>(drawable.x), static_cast<float>(drawable.y));
-    glUniform1i(program->texture, 0);
-  }
+  const UiProgram* used = nullptr;
+  for (const auto& by_texture : ui_programs)
+    for (const UiProgram& program : by_texture) {
+      used = &program;
+      glUseProgram(program.program.get());
+      glUniform2f(program.screen, static_cast<float>(drawable.x), static_cast<float>(drawable.y));
+      glUniform1i(program.texture, 0);
+    }
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(empty_vao.get());
-  const UiProgram* used = &filled_ui_program;  // the last one set up above
   GLuint bound = 0;
   bool blending = true;
   for (std::size_t i = first; i < frame.ui.size(); ++i) {
@@ -657,12 +661,13 @@ void Renderer::Impl::draw_ui(const FrameDesc& frame, std::size_t first, glm::ive
         glDisable(GL_BLEND);
     }
     const GLuint tex = find_texture(q.texture);
-    if (tex != bound) {
+    const bool textured = tex != white.get();
+    if (textured && tex != bound) {
       bound = tex;
       glBindTexture(GL_TEXTURE_2D, tex);
     }
     const bool filled = q.fill.method != UiFill::none;
-    const UiProgram& p = filled ? filled_ui_program : ui_program;
+    const UiProgram& p = ui_programs[filled][textured];
     if (&p != used) {
       used = &p;
       glUseProgram(p.program.get());

@@ -8,6 +8,7 @@ namespace engine::shaders {
 inline constexpr const char* fragment_head = "#version 330 core\n";
 inline constexpr const char* textured_head = "#version 330 core\n#define TEXTURED\n";
 inline constexpr const char* filled_head = "#version 330 core\n#define FILLED\n";
+inline constexpr const char* textured_filled_head = "#version 330 core\n#define TEXTURED\n#define FILLED\n";
 
 // Meshes are drawn instanced: each instance brings its world matrix, normal matrix and material.
 inline constexpr const char* mesh_vertex = R"(#version 330 core
@@ -125,7 +126,8 @@ void main() {
 }
 )";
 
-// Quads without a fill (most of them) skip the fill test and its arc tangent.
+// Quads without a fill (most of them) skip the fill test and its arc tangent; plain colour quads skip
+// the texture fetch (the white texture would give the colour itself).
 inline constexpr const char* ui_fragment = R"(
 in vec2 v_local;
 in vec2 v_uv;
@@ -156,7 +158,11 @@ void main() {
 #ifdef FILLED
   if (!covered(v_local)) discard;
 #endif
+#ifdef TEXTURED
   o_colour = texture(u_texture, v_uv) * u_colour;
+#else
+  o_colour = u_colour;
+#endif
 }
 )";
 

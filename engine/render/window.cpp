@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include <cassert>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace engine {
 
@@ -36,7 +39,23 @@ struct Window::Impl {
   std::unique_ptr<void, GlContextDeleter> context;
 };
 
+namespace {
+
+// The software GL driver frees and allocates megabytes of per-frame data: with glibc's defaults the
+// heap top goes back to the kernel and is faulted in again every frame (about 1.4 ms of a mission
+// frame at 1280x720). Keeping it costs at most the driver's own peak.
+void keep_heap_between_frames() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 128 << 20);
+  mallopt(M_TOP_PAD, 16 << 20);
+#endif
+}
+
+}  // namespace
+
 std::unique_ptr<Window> Window::create(const WindowDesc& desc, const Log& log) {
+  keep_heap_between_frames();
   auto impl = std::make_unique<Impl>();
   if (!impl->video.ok) {
     log.error(std::string("window: cannot start video: ") + SDL_GetError());
