@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 #include "engine/anim/animation_components.h"
 #include "engine/core/world.h"
@@ -489,6 +490,10 @@ struct BoltInterruption {
   const char* name;
   std::function<void(game::GunHanddle&, game::Gun& sniper, engine::World&, sky_test::WorldFixture&)> act;
 };
+
+void PrintTo(const BoltInterruption& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class BoltInterrupted : public GunTest, public ::testing::WithParamInterface<BoltInterruption> {};
 
