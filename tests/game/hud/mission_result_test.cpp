@@ -92,6 +92,12 @@ struct ResultWorld : mission_test::MissionFixture {
     gui->game_is_ended(won);
   }
   int paid() { return prefs.get_int("total_coins") - 10; }
+  // The respawn button's price widget, showing `text`.
+  void price_respawn(const char* text) {
+    engine::GameObject& price = text_widget("price");
+    price.get_component<engine::Text>()->text = text;
+    gui->respwan_price_text = price;
+  }
 };
 
 struct CoinCase {
@@ -321,9 +327,7 @@ TEST(MissionResult, WithoutAShareSheetNothingIsOfferedOrPaid) {
 
 TEST(MissionResult, ClosingTheNotEnoughCoinsPanelLetsTheRespawnCountdownRunOn) {
   ResultWorld f;
-  engine::GameObject& price = f.text_widget("price");
-  price.get_component<engine::Text>()->text = "200";
-  f.gui->respwan_price_text = price;
+  f.price_respawn("200");
   f.result(false);
   f.step(10);
   f.gui->respwan_button_pressed({});
@@ -346,9 +350,7 @@ class RespawnAfterLoss : public ::testing::TestWithParam<int> {};
 
 TEST_P(RespawnAfterLoss, TheRevivedPlayerPlaysOnAndTheResultsModeNeverReturns) {
   ResultWorld f;
-  engine::GameObject& price = f.text_widget("price");
-  price.get_component<engine::Text>()->text = "5";
-  f.gui->respwan_price_text = price;
+  f.price_respawn("5");
   f.result(false);
   f.step(GetParam());
   f.gui->respwan_button_pressed({});
