@@ -32,22 +32,35 @@ std::vector<double> block_levels(const std::filesystem::path& path, double secon
   return levels;
 }
 
-TEST(Recording, FollowsGameTimeAndTheSourcesGroupVolume) {
-  const auto path =
-      std::filesystem::temp_directory_path() / ("sky_recording_" + std::to_string(getpid()) + ".wav");
-  {
-    sky_test::WorldFixture f;
+// A world recording to `path` at 8 frames a second, with "src" looping a 300 Hz tone (not yet playing).
+struct ToneRecording {
+  sky_test::WorldFixture f;
+  AudioSystem* audio = nullptr;
+  AudioSource* source = nullptr;
+
+  explicit ToneRecording(const std::filesystem::path& path) {
     f.frame_time = 0.125f;
     f.install_systems({.audio_out = path});
-    auto* audio = f.world.find_system<AudioSystem>();
-    ASSERT_TRUE(audio->recording_error().empty()) << audio->recording_error();
+    audio = f.world.find_system<AudioSystem>();
     std::vector<float> tone(22050);
     for (std::size_t i = 0; i < tone.size(); ++i)
       tone[i] = 0.5f * std::sin(2 * M_PI * 300.0 * double(i) / 22050);
     audio->add_clip("tone", AudioClip::from_samples("tone", tone, 1, 22050));
-    auto& s = f.object("src").add_component<AudioSource>();
-    s.clip = "tone";
-    s.loop = true;
+    source = &f.object("src").add_component<AudioSource>();
+    source->clip = "tone";
+    source->loop = true;
+  }
+};
+
+TEST(Recording, FollowsGameTimeAndTheSourcesGroupVolume) {
+  const auto path =
+      std::filesystem::temp_directory_path() / ("sky_recording_" + std::to_string(getpid()) + ".wav");
+  {
+    ToneRecording r(path);
+    auto& f = r.f;
+    auto* audio = r.audio;
+    ASSERT_TRUE(audio->recording_error().empty()) << audio->recording_error();
+    auto& s = *r.source;
     s.group = "effects";
     s.play();
     audio->set_group_volume("effects", 0);
@@ -77,19 +90,11 @@ TEST(Recording, ASourceIsHeardFromWhereItStands) {
     const auto path =
         std::filesystem::temp_directory_path() / ("sky_recording_moved_" + std::to_string(getpid()) + ".wav");
     {
-      sky_test::WorldFixture f;
-      f.frame_time = 0.125f;
-      f.install_systems({.audio_out = path});
-      auto* audio = f.world.find_system<AudioSystem>();
-      ASSERT_TRUE(audio->recording_error().empty()) << audio->recording_error();
-      std::vector<float> tone(22050);
-      for (std::size_t i = 0; i < tone.size(); ++i)
-        tone[i] = 0.5f * std::sin(2 * M_PI * 300.0 * double(i) / 22050);
-      audio->add_clip("tone", AudioClip::from_samples("tone", tone, 1, 22050));
-      GameObject& o = f.object("src");
-      auto& s = o.add_component<AudioSource>();
-      s.clip = "tone";
-      s.loop = true;
+      ToneRecording r(path);
+      auto& f = r.f;
+      ASSERT_TRUE(r.audio->recording_error().empty()) << r.audio->recording_error();
+      auto& s = *r.source;
+      GameObject& o = s.game_object();
       s.spatial = true;
       o.transform().set_position({1, 0, 0});
       s.play();
