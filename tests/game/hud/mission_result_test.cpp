@@ -350,20 +350,27 @@ class RespawnAfterLoss : public ::testing::TestWithParam<int> {};
 
 TEST_P(RespawnAfterLoss, TheRevivedPlayerPlaysOnAndTheResultsModeNeverReturns) {
   ResultWorld f;
+  // The mission outcome relays the loss and answers the respawn request, each 0.4 s later.
+  auto& outcome = f.world.add_component<game::GameManager>(f.gui->game_object());
+  f.step();
   f.price_respawn("5");
-  f.result(false);
+  outcome.player_dead();
+  f.run_game_seconds(0.45f);
+  ASSERT_TRUE(f.gui->is_game_ended);
   f.step(GetParam());
   f.gui->respwan_button_pressed({});
   ASSERT_EQ(f.paid(), -5);
-  f.gui->player_respwan();  // the mission outcome's answer to the request
-  f.step(120);
+  f.run_game_seconds(0.45f);
+  ASSERT_FALSE(f.gui->is_game_ended) << "the respawn came back";
+  f.run_game_seconds(2);
   EXPECT_EQ(game::InGameGUI::Mode, 0);
   EXPECT_FALSE(f.gui->is_game_ended);
   EXPECT_FALSE(game::game_data::is_game_end);
   EXPECT_TRUE(f.hud_canvas->active_self());
 }
 
-// Frames of 1/60 s before the purchase: within the second before the results mode, and after it.
+// Frames of 1/60 s from the result to the purchase: the respawn comes back before the results mode
+// would set in (1 s after the result), or after it.
 INSTANTIATE_TEST_SUITE_P(Moments, RespawnAfterLoss, ::testing::Values(1, 30, 90));
 
 TEST(MissionResult, RocketsCarriedOverOnlyEverGoDown) {
