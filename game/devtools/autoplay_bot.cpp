@@ -180,6 +180,8 @@ constexpr float kReachMargin = 2;
 // the soldier is within close range, where the automatic's rate wins.
 constexpr int kHitsBeforeSniper = 4;
 constexpr float kCloseRange = 30;
+// Game seconds a sniper waits for the head to meet the crosshair before it takes a body shot.
+constexpr double kHeadWait = 2;
 
 // A soldier's health, as its health bar shows it.
 int health_of(const engine::GameObject& target) {
@@ -257,8 +259,9 @@ bool within_view_limits(const MouseLook& look, engine::vec3 eye, engine::vec3 po
 // The view trails a turning gunship, and at sniper distances a body is a fraction of a degree wide, so
 // only the ray itself tells.
 bool on_crosshair(engine::PhysicsSystem* physics, engine::vec3 eye, engine::vec3 forward,
-                  engine::GameObject& target, float reach) {
-  return physics && belongs_to(first_hit(physics, eye, forward, reach), target);
+                  engine::GameObject& target, float reach, bool head) {
+  const engine::GameObject* hit = physics ? first_hit(physics, eye, forward, reach) : nullptr;
+  return belongs_to(hit, target) && (!head || hit->compare_tag(names::tag::head));
 }
 
 bool is_vehicle(const engine::GameObject& target) {
@@ -275,18 +278,29 @@ Gun* rocket_launcher(const GunHanddle& hand, int* index) {
 }
 
 bool has_rocket(const Gun& launcher) {
-  return launcher.AmmoIn > 0 || launcher.Clip > 0 || launcher.AmmoPack > 0 || launcher.level_rockets > 0;
+  // The last rocket counts nowhere while its bolt closes on it; the switch to another gun would cut the
+  // bolt short and lose the rocket.
+  return launcher.AmmoIn > 0 || launcher.Clip > 0 || launcher.AmmoPack > 0 || launcher.level_rockets > 0 ||
+         launcher.gunState == Gun::kBolt;
 }
 }  // namespace
 
-// What a player shoots first: a vehicle while a rocket is at hand (the vehicles hit hardest), else the
-// nearest soldier or watchtower cabin in sight, else the nearest one.
-engine::GameObject* autoplay_bot::choose_target(engine::vec3 eye) {
-  std::vector<engine::GameObject*> pool;
+bool autoplay_bot::rocket_at_hand() {
   auto* hand = held(hand_);
   int rpg = -1;
   const Gun* launcher = hand ? rocket_launcher(*hand, &rpg) : nullptr;
-  if (launcher && has_rocket(*launcher)) pool = world().find_all_with_tag(names::tag::Enemy);
+  return launcher && has_rocket(*launcher);
+}
+
+// What a player shoots first: a vehicle while a rocket is at hand (the vehicles hit hardest), else the
+// nearest soldier or watchtower cabin in sight, then a vehicle in sight (bullets wear one down slowly),
+// else the nearest one.
+engine::GameObject* autoplay_bot::choose_target(engine::vec3 eye) {
+  std::vector<engine::GameObject*> pool;
+  auto* hand = held(hand_);
+  const bool rockets = rocket_at_hand();
+  if (rockets) pool = world().find_all_with_tag(names::tag::Enemy);
+  auto bullets_on_vehicle = [rockets](const engine::GameObject& s) { return !rockets && is_vehicle(s); };
   if (pool.empty()) {
     pool = world().find_all_with_tag(names::tag::enemy_soldier);
     // Without a rocket a vehicle still falls to enough bullets.
@@ -299,7 +313,8 @@ engine::GameObject* autoplay_bot::choose_target(engine::vec3 eye) {
   const MouseLook* look = held(look_);
   engine::GameObject* nearest = nullptr;
   engine::GameObject* visible = nullptr;
-  float nearest_d = 1e30f, visible_d = 1e30f;
+  engine::GameObject* visible_vehicle = nullptr;  // for bullets, the last choice among those in sight
+  float nearest_d = 1e30f, visible_d = 1e30f, vehicle_d = 1e30f;
   // What any of the player's guns could hit counts as in sight, so the choice does not change with the
   // gun in hand.
   float reach = 0;
@@ -319,12 +334,18 @@ engine::GameObject* autoplay_bot::choose_target(engine::vec3 eye) {
   for (engine::GameObject* s : pool) {
     if (s == skipped || (look && !within_view_limits(*look, eye, aim_point(*s)))) continue;
     const bool seen = in_sight(physics(), eye, *s, aim_point(*s), reach);
-    if (s == kept && seen) return s;
+    // A vehicle fought with bullets is kept only while no soldier shows up.
+    if (s == kept && seen && !bullets_on_vehicle(*s)) return s;
     const float d = glm::distance(eye, s->transform().position());
     if (d < nearest_d) nearest_d = d, nearest = s;
-    if (d < visible_d && seen) visible_d = d, visible = s;
+    if (!seen) continue;
+    if (!bullets_on_vehicle(*s)) {
+      if (d < visible_d) visible_d = d, visible = s;
+    } else if (d < vehicle_d) {
+      vehicle_d = d, visible_vehicle = s;
+    }
   }
-  engine::GameObject* best = visible ? visible : nearest;
+  engine::GameObject* best = visible ? visible : visible_vehicle ? visible_vehicle : nearest;
   if (best != kept) shot_at_ = now;
   chosen_ = engine::ObjectRef(best);
   return best;
@@ -457,6 +478,8 @@ bool autoplay_bot::use_items(engine::GameObject* target, bool on_target) {
         if (soldiers_within(soldiers, *s, kGroupRadius) >= group_size) key = kAirStrikeKey;
       // Soldiers that stay out of sight are left to the jet.
       if (!soldiers.empty() && now - seen_at_ > kStalledFor) key = kAirStrikeKey;
+      // With the rockets gone a vehicle takes hundreds of bullets; the jet destroys every one at once.
+      if (!world().find_all_with_tag(names::tag::Enemy).empty() && !rocket_at_hand()) key = kAirStrikeKey;
     }
   }
   if (!key) return false;
@@ -496,8 +519,12 @@ bool autoplay_bot::aim_at_nearest() {
   const engine::vec3 forward = view.forward();
   const engine::vec3 next = glm::normalize(forward + (forward - last_forward_));
   last_forward_ = forward;
-  return on_crosshair(physics(), eye, forward, *best, reach) &&
-         on_crosshair(physics(), eye, next, *best, reach);
+  // A sniper waits a moment for the head: the zoomed view sways, and a body hit leaves a tough soldier
+  // standing. A head that stays hidden is not waited for long.
+  const bool need_head =
+      head && health_of(*best) > gun->gun_damage && world().time().time - shot_at_ < kHeadWait;
+  return on_crosshair(physics(), eye, forward, *best, reach, need_head) &&
+         on_crosshair(physics(), eye, next, *best, reach, need_head);
 }
 
 float autoplay_bot::gun_reach() {

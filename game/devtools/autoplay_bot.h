@@ -53,6 +53,8 @@ class autoplay_bot : public engine::Component {
   void tap_key(const char* key);
   bool aim_at_nearest();
   engine::GameObject* choose_target(engine::vec3 eye);
+  // Whether the rocket launcher has a rocket to fire (loaded, packed or the level's own).
+  bool rocket_at_hand();
   // Presses an item button as a player would: a medic kit when hurt, a grenade at the group in the
   // sights, an air strike on any group. Returns whether it pressed one this frame.
   bool use_items(engine::GameObject* target, bool on_target);

@@ -389,6 +389,7 @@ def soldier_clip_template(paratrooper=False):
 # bursts and rockets from the moment it appears. Rates are per shot, seconds.
 HUMVEE_FIRE_RATE = 0.3
 HELI_FIRE_RATE = 0.25
+VEHICLE_HEALTH = 999  # a helicopter's own default health; humvees are given the same
 ENEMY_ROCKET = "enemy_rocket"  # hand-written, like the bullet
 VEHICLE_EFFECTS = {"fx_explosion", "fx_air_strike", ENEMY_ROCKET}  # hand-written effects vehicles leave
 # Where enemy helicopters hold station over the battlefield, one per spawn index: in front of the
@@ -445,8 +446,9 @@ def humvee_template():
         {"type": "BoxCollider", "center": [0.0, 1.05, 0.0], "size": [2.3, 1.7, 4.7]},
         {"type": "NavMeshAgent", "speed": 8.0, "acceleration": 8.0, "angular_speed": 120.0,
          "stopping_distance": 1.0, "radius": 1.4, "height": 2.2, "auto_braking": True},
+        # As tough as a helicopter: a rocket is the quick way, bullets a slow fallback once they run out.
         {"type": "humvee_controller", "weapon": ref("weapon"), "destroyed_car": tpl("humvee_wreck"),
-         "air_strike_explosion": tpl("fx_air_strike")},
+         "air_strike_explosion": tpl("fx_air_strike"), "total_health": VEHICLE_HEALTH},
     ]
     children = humvee_body(HUMVEE_PAINT, TYRE) + [weapon_mount((0, 2.1, -0.3), HUMVEE_FIRE_RATE, False, gunner=True)]
     return obj("humvee", tag="Enemy", oid="humvee", comps=comps, children=children)
