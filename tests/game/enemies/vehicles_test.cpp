@@ -168,6 +168,12 @@ TEST_F(Vehicles, HumveeBlownUpTwiceInAFrameCountsOnceAndLeavesAWreck) {
   EXPECT_EQ(wreck->transform().position(), engine::vec3(3, 0, 20));
 }
 
+// The wear cases count blows against the component's own health; how tough the battlefield's
+// humvees are is the template's setting.
+void at_default_health(engine::GameObject& humvee) {
+  humvee.get_component<game::humvee_controller>()->total_health = game::humvee_controller{}.total_health;
+}
+
 struct HumveeWearCase {
   const char* what;
   std::vector<engine::Value> blows;  // "damage_is" as its senders pass it: bullets a float, blasts an int
@@ -186,6 +192,7 @@ class HumveeWear : public Vehicles, public ::testing::WithParamInterface<HumveeW
 TEST_P(HumveeWear, StandsUntilItsHealthGoesBelowZero) {
   const HumveeWearCase& c = GetParam();
   engine::GameObject& humvee = spawn("humvee", {3, 0, 20});
+  at_default_health(humvee);
   f.step();
   for (const engine::Value& blow : c.blows) humvee.send_message("damage_is", blow);
   humvee.send_message("explode");
@@ -198,6 +205,7 @@ TEST_P(HumveeWear, StandsUntilItsHealthGoesBelowZero) {
 
 TEST_F(Vehicles, HumveeWornToZeroStillStandsAndKeepsFiring) {
   engine::GameObject& humvee = spawn("humvee", {3, 0, 20});
+  at_default_health(humvee);
   f.step();
   for (engine::Value blow : {engine::Value(60.f), engine::Value(40)}) humvee.send_message("damage_is", blow);
   f.step();
@@ -207,6 +215,17 @@ TEST_F(Vehicles, HumveeWornToZeroStillStandsAndKeepsFiring) {
   humvee.send_message("damage_is", 0.5f);  // truncates to nothing
   EXPECT_EQ(game::GameManager::humvee_destroyed, 0);
   humvee.send_message("damage_is", 1.f);
+  EXPECT_EQ(game::GameManager::humvee_destroyed, 1);
+}
+
+// The battlefield's humvee holds out like a helicopter: a rocket is the quick way, rifle bullets a
+// slow fallback once the rockets are gone.
+TEST_F(Vehicles, BattlefieldHumveeTakesTenRifleBullets) {
+  engine::GameObject& humvee = spawn("humvee", {3, 0, 20});
+  f.step();
+  for (int shot = 0; shot < 9; ++shot) humvee.send_message("damage_is", engine::Value(100.f));
+  EXPECT_EQ(game::GameManager::humvee_destroyed, 0);
+  humvee.send_message("damage_is", engine::Value(100.f));
   EXPECT_EQ(game::GameManager::humvee_destroyed, 1);
 }
 
