@@ -195,6 +195,9 @@ constexpr double kLingerAfterOutcome = 5;
 // the rest), and the most lead taken.
 constexpr float kLeadFrames = 8.f;
 constexpr float kMaxLead = 8.f;
+constexpr float kCatchUp = 1.f;
+// Metres per frame beyond which the view counts as flying (the gunship flies at 10 m/s and more).
+constexpr float kFlyingPerFrame = 0.1f;
 // Game seconds between two lines of the bot's progress in the log.
 constexpr double kReportEvery = 5;
 
@@ -507,8 +510,15 @@ bool autoplay_bot::aim_at_nearest() {
   lead_for_ = best;
   last_angles_ = angles;
   const engine::vec2 lead = glm::clamp(drift * kLeadFrames, engine::vec2(-kMaxLead), engine::vec2(kMaxLead));
-  look->rotationXtemp = angles.x + lead.x;
-  look->rotationYtemp = angles.y + lead.y;
+  // The view trails its angles; through the scope from a flying gunship, what the view still lacks
+  // towards the target is asked for on top. Hovering, the view settles by itself and the extra would
+  // only make it overshoot.
+  const bool flying = last_eye_ && glm::distance(eye, *last_eye_) > kFlyingPerFrame;
+  last_eye_ = eye;
+  const engine::vec2 lack =
+      head && flying ? angles - view_angles(*look, eye, eye + view.forward()) : engine::vec2(0);
+  look->rotationXtemp = angles.x + lead.x + kCatchUp * lack.x;
+  look->rotationYtemp = angles.y + lead.y + kCatchUp * lack.y;
   // A shot into cover is wasted, and two misses in a row hurt a sniper: the trigger waits until the
   // gun's own ray would hit the target.
   const float reach = gun_reach();

@@ -1,6 +1,7 @@
 #pragma once
 // The developer bot behind --autoplay: it plays a mission through the player's own inputs (the start
 // button's key, MouseLook's aim targets, the fire and zoom buttons' keys) so a level runs headless.
+#include <optional>
 #include <string>
 
 #include "engine/core/component.h"
@@ -104,7 +105,8 @@ class autoplay_bot : public engine::Component {
   // frames, so the bot aims ahead by the angles' own drift.
   engine::vec2 last_angles_{0};
   engine::GameObject* lead_for_ = nullptr;
-  engine::vec3 last_forward_{0, 0, 1};  // the view's facing last frame
+  engine::vec3 last_forward_{0, 0, 1};    // the view's facing last frame
+  std::optional<engine::vec3> last_eye_;  // where shots left from last frame
   bool start_pressed_ = false;
   bool zoom_pressed_ = false;
   bool firing_ = false;

@@ -95,9 +95,9 @@ bool autoplay_shopper::buy_weapons(weapon_selection& screen) {
     const engine::Value& arg = buy->on_click.front().argument;
     const std::string* price = arg.get_if<std::string>();
     // The level's rockets fire from the gunship's launcher whether or not it is bought: buying it only
-    // starts a mission with it, so it waits until the coins also cover the next level's medic kits and
-    // a respawn (twice the respawn's reserve).
-    const int keep = weapon == kLauncher ? 2 * respawn_reserve : 0;
+    // starts a mission with it, so it waits until the coins also cover a few levels' medic kits and
+    // respawns (four times the respawn's reserve): a level lost on an empty purse loses the ones after.
+    const int keep = weapon == kLauncher ? 4 * respawn_reserve : 0;
     if (!price || coins() < menu_ui::read_int(*price) + keep) return false;
     log("autoplay: buys weapon " + std::to_string(weapon) + " for " + *price);
     press(*buy);

@@ -4,7 +4,7 @@
 // (the same operations a player's taps reach), then starts the mission with its chosen gun.
 //
 // What it buys, in order, each only while the coins cover it: the sniper rifle, then the rocket
-// launcher (keeping twice `respawn_reserve` coins); then, keeping `respawn_reserve` coins, the upgrades
+// launcher (keeping four times `respawn_reserve` coins); then, keeping `respawn_reserve` coins, the upgrades
 // of the gun it plays (damage, then clip size, then zoom) on the upgrade screen's stats tab; then medic
 // kits up to `medic_kits` (keeping `reserve` coins: a kit restores for 60 coins the health a respawn
 // gives for 200), air strikes up to `air_strikes` and grenades up to `grenades` (keeping
