@@ -132,6 +132,18 @@ TEST_F(BotItems, CallsAnAirStrikeOnAGroupWhenItHasNoGrenade) {
   EXPECT_FALSE(store->active_self());
 }
 
+TEST_F(BotItems, CallsAnAirStrikeOnAVehicleWhenNoRocketIsLeft) {
+  // Without a launcher's rocket a humvee takes hundreds of bullets; the jet destroys it at once.
+  start(0, 1, 0);
+  engine::GameObject& humvee = w.create_object("humvee");
+  humvee.set_tag("Enemy");
+  humvee.transform().set_position({0, 0, 20});
+  w.add_component<engine::BoxCollider>(humvee).size = {2.3f, 1.7f, 4.7f};
+  f.run_game_seconds(2);
+  EXPECT_EQ(count("air_strike_count"), 0);
+  EXPECT_FALSE(store->active_self());
+}
+
 TEST_F(BotItems, SparesItemsForSoldiersOutOfAGroup) {
   start(0, 1, 2);
   soldiers({{0, 0, 20}, {3, 0, 22}, {60, 0, 40}});  // two together, one far off
