@@ -109,6 +109,7 @@ void Gun::pick_magazine_and_damage() {
   const int c = stats->ist_clip_size;
   const int magazine = automatic() ? (is_machine_gun ? 100 * c : 50 * c + 10) : c;
   ClipSize = Clip = AmmoIn = clip_size_bullets = magazine;
+  bolt_paid_ = false;
   if (is_rocket_launcher) {
     Clip = 0;
     ClipSize = AmmoIn = clip_size_bullets = 1;
@@ -543,7 +544,7 @@ void Gun::run_state() {
 void Gun::state_ready() {
   cross_fade(automatic() ? ShootPose : IdlePose, 1);
   if (AmmoIn >= 1) return;
-  if (Clip < 1) {
+  if (Clip < 1 && !bolt_paid_) {
     gunState = kReloadDue;
     return;
   }
@@ -557,7 +558,8 @@ void Gun::state_ready() {
     m->Stun(0.2f);
   }
   play_sound(SoundBoltStart);
-  --Clip;
+  if (!bolt_paid_) --Clip;
+  bolt_paid_ = true;
 }
 
 float Gun::bolt_progress() const {
@@ -586,6 +588,7 @@ void Gun::state_bolt() {
   set_shown(zoom_btn, true);
   set_shown(shoot_btn, true);
   AmmoIn = clip_size_bullets;
+  bolt_paid_ = false;
   bullet_fired();
   cross_fade(IdlePose, 0.3f);
   play_sound(SoundBoltEnd);

@@ -521,6 +521,7 @@ TEST_P(BoltInterrupted, TheBoltStillEndsAndTheRifleFiresAgain) {
   auto can_fire = [&] { return sniper.gunState == game::Gun::kReady && sniper.AmmoIn > 0; };
   for (double until = w.time().time + 2; w.time().time < until && !can_fire();) f.step();
   EXPECT_TRUE(can_fire()) << "state " << sniper.gunState << ", AmmoIn " << sniper.AmmoIn;
+  EXPECT_EQ(sniper.Clip, 2) << "one bolt cycle, however often it was begun";
   const double before = sniper.timefire;
   sniper.Shoot();
   EXPECT_NE(sniper.timefire, before) << "the rifle fires again";
