@@ -33,7 +33,7 @@ void FPSInputController::shoot_pressed() {
   // A player in cover comes up to shoot: the trigger raises him, and the gun fires once he is up, so
   // the cover that keeps enemy fire off him never doubles as a firing position.
   if (DuckManager* ducker = game_object().get_component<DuckManager>(); ducker && ducker->isDucking) {
-    if (!ducker->canUpdateRun) ducker->DuckBehavior();
+    if (ducker->in_cover()) ducker->DuckBehavior();
     return;
   }
   if (GunHanddle* h = gunHanddle()) h->Shoot();
