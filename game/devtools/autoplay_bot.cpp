@@ -479,8 +479,14 @@ bool autoplay_bot::use_items(engine::GameObject* target, bool on_target) {
     } else if (gui->total_air_strikes > 0) {
       for (const engine::GameObject* s : soldiers)
         if (soldiers_within(soldiers, *s, kGroupRadius) >= group_size) key = kAirStrikeKey;
-      // Soldiers that stay out of sight are left to the jet.
-      if (!soldiers.empty() && now - seen_at_ > kStalledFor) key = kAirStrikeKey;
+      // Soldiers that stay out of sight, or that the bullets have not brought down for a while (a sniper
+      // swaying on a flying gunship), are left to the jet; the jet then gets as long again to work.
+      if (GameManager::soldier_killed != kills_seen_)
+        kills_seen_ = GameManager::soldier_killed, kill_at_ = now;
+      if (!soldiers.empty() && (now - seen_at_ > kStalledFor || now - kill_at_ > kStalledFor)) {
+        key = kAirStrikeKey;
+        kill_at_ = now;
+      }
       // With the rockets gone a vehicle takes hundreds of bullets; the jet destroys every one at once.
       if (!world().find_all_with_tag(names::tag::Enemy).empty() && !rocket_at_hand()) key = kAirStrikeKey;
     }

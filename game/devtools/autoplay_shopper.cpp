@@ -1,5 +1,6 @@
 #include "game/devtools/autoplay_shopper.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/world.h"
@@ -23,6 +24,10 @@ constexpr std::string_view kUpgradeOrder[] = {"damage", "clipsize", "zoom"};
 constexpr int kSniper = 2, kLauncher = 3;
 // Frames between two presses: a shown panel runs its enable step first.
 constexpr int kPressEvery = 2;
+// Respawns' prices kept aside before coins go on what a level can be won without: the launcher (the
+// level's rockets fire without it) and air strikes beyond the first few. A level lost on an empty
+// purse loses the ones after it.
+constexpr int kSpareRespawns = 4;
 }  // namespace
 
 int autoplay_shopper::coins() const {
@@ -95,9 +100,8 @@ bool autoplay_shopper::buy_weapons(weapon_selection& screen) {
     const engine::Value& arg = buy->on_click.front().argument;
     const std::string* price = arg.get_if<std::string>();
     // The level's rockets fire from the gunship's launcher whether or not it is bought: buying it only
-    // starts a mission with it, so it waits until the coins also cover a few levels' medic kits and
-    // respawns (four times the respawn's reserve): a level lost on an empty purse loses the ones after.
-    const int keep = weapon == kLauncher ? 4 * respawn_reserve : 0;
+    // starts a mission with it, so it waits until the coins also cover a few levels' respawns.
+    const int keep = weapon == kLauncher ? kSpareRespawns * respawn_reserve : 0;
     if (!price || coins() < menu_ui::read_int(*price) + keep) return false;
     log("autoplay: buys weapon " + std::to_string(weapon) + " for " + *price);
     press(*buy);
@@ -160,11 +164,18 @@ bool autoplay_shopper::buy_items(weapon_selection& screen) {
     int stock;
     int keep;  // coins left over after the purchase, at least
   };
-  // Medic kits heal for less than a respawn costs; the other items keep a respawn's price in reserve,
-  // so a lost try still leaves the coins for one in the next.
-  const Want wants[] = {{"buy_medic_pack", names::key::medic_pack_count, medic_kits, reserve},
-                        {"buy_air_strike_pack", names::key::air_strike_count, air_strikes, respawn_reserve},
-                        {"buy_grenade_pack", names::key::grenade_count, grenades, respawn_reserve}};
+  // Medic kits heal for less than a respawn costs, and the first air strikes clear more than a respawn
+  // gives back; grenades keep a respawn's price in reserve, so a lost try still leaves the coins for
+  // one in the next. The later levels send more soldiers of more health than bullets clear before they
+  // wear the gunner down: there a player with coins to spare takes more air strikes, one more for
+  // every `levels_per_air_strike` levels.
+  const int more_strikes =
+      std::min(max_air_strikes, air_strikes + GameManager::level_no / std::max(1, levels_per_air_strike));
+  const Want wants[] = {
+      {"buy_medic_pack", names::key::medic_pack_count, medic_kits, reserve},
+      {"buy_air_strike_pack", names::key::air_strike_count, air_strikes, reserve},
+      {"buy_grenade_pack", names::key::grenade_count, grenades, respawn_reserve},
+      {"buy_air_strike_pack", names::key::air_strike_count, more_strikes, kSpareRespawns * respawn_reserve}};
   for (const Want& w : wants) {
     if (prefs.get_int(w.key) >= w.stock) continue;
     engine::Button* b = shown_button(w.call);
@@ -183,6 +194,8 @@ void autoplay_shopper::describe(engine::TypeInfo<autoplay_shopper>& t) {
       .field("respawn_reserve", &autoplay_shopper::respawn_reserve)
       .field("medic_kits", &autoplay_shopper::medic_kits)
       .field("air_strikes", &autoplay_shopper::air_strikes)
+      .field("levels_per_air_strike", &autoplay_shopper::levels_per_air_strike)
+      .field("max_air_strikes", &autoplay_shopper::max_air_strikes)
       .field("grenades", &autoplay_shopper::grenades)
       .field("play_weapon", &autoplay_shopper::play_weapon);
 }

@@ -6,9 +6,10 @@
 // What it buys, in order, each only while the coins cover it: the sniper rifle, then the rocket
 // launcher (keeping four times `respawn_reserve` coins); then, keeping `respawn_reserve` coins, the upgrades
 // of the gun it plays (damage, then clip size, then zoom) on the upgrade screen's stats tab; then medic
-// kits up to `medic_kits` (keeping `reserve` coins: a kit restores for 60 coins the health a respawn
-// gives for 200), air strikes up to `air_strikes` and grenades up to `grenades` (keeping
-// `respawn_reserve`, so a lost try leaves a respawn's price for the next).
+// kits up to `medic_kits` and air strikes up to `air_strikes` (keeping `reserve` coins: a kit restores
+// for 60 coins the health a respawn gives for 200), grenades up to `grenades` (keeping
+// `respawn_reserve`, so a lost try leaves a respawn's price for the next); last, from coins beyond four
+// respawns' price, one more air strike for every `levels_per_air_strike` levels, up to `max_air_strikes`.
 #include <optional>
 #include <string_view>
 
@@ -29,6 +30,8 @@ class autoplay_shopper : public engine::Component {
   int respawn_reserve = 200;  // one respawn's price, kept when buying upgrades
   int medic_kits = 4;
   int air_strikes = 2;
+  int levels_per_air_strike = 6;
+  int max_air_strikes = 8;
   int grenades = 3;
   int play_weapon = 1;  // the gun the mission starts with; the bot takes the others as targets ask
 

@@ -10,6 +10,7 @@
 #include "engine/ui/widgets/canvas.h"
 #include "game/devtools/autoplay_bot.h"
 #include "game/hud/in_game_gui.h"
+#include "game/mission/game_manager.h"
 #include "game/player/duck_manager.h"
 #include "game/player/mouse_look.h"
 #include "game/player/store_item_controller.h"
@@ -161,6 +162,24 @@ TEST_F(BotItems, LeavesSoldiersHiddenForLongToAnAirStrike) {
   f.run_game_seconds(4);
   EXPECT_EQ(count("air_strike_count"), 1) << "a soldier out of sight for a moment is waited for";
   f.run_game_seconds(8);
+  EXPECT_EQ(count("air_strike_count"), 0);
+}
+
+TEST_F(BotItems, LeavesSoldiersTheBulletsDoNotBringDownToAnAirStrike) {
+  // In sight but not falling (here the bot has no gun at all): a player calls the jet after a while,
+  // and gives it as long again before calling the next; kills coming in keep the jet away.
+  start(0, 2, 0);
+  soldiers({{0, 0, 20}});
+  for (int second = 0; second < 12; ++second) {
+    ++game::GameManager::soldier_killed;
+    f.run_game_seconds(1);
+  }
+  EXPECT_EQ(count("air_strike_count"), 2) << "soldiers are falling";
+  f.run_game_seconds(9);
+  EXPECT_EQ(count("air_strike_count"), 1);
+  f.run_game_seconds(6);
+  EXPECT_EQ(count("air_strike_count"), 1) << "the jet gets its time";
+  f.run_game_seconds(4);
   EXPECT_EQ(count("air_strike_count"), 0);
 }
 
