@@ -50,7 +50,9 @@ class AssetChecker {
           break;
         case Asset::sound:
           if (const auto file = find_sound_file(data_dir_, name, why)) {
-            if (AudioClip::load(log_, *file).empty()) return capture_.lines();
+            const AudioClip sound = AudioClip::load(log_, *file);
+            if (sound.empty()) return capture_.lines();
+            if (!sound.decode_error().empty()) return {sound.decode_error()};
           } else {
             return {"audio: " + why};
           }

@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cmath>
 #include <iterator>
+#include <mutex>
 #include <vector>
 
 namespace engine {
@@ -14,7 +15,13 @@ struct AudioClip::Data {
   std::string name;
   int channels = 0;
   int sample_rate = 0;
-  std::vector<std::int16_t> samples;
+  std::int64_t frames = 0;
+  // A file whose length its header gives is decoded on first use of its samples: a silent device only
+  // ever asks for the length, and a long piece of music need not hold up the scene that names it.
+  std::filesystem::path source;
+  mutable std::once_flag decode_once;
+  mutable std::vector<std::int16_t> samples;
+  mutable std::string error;  // why decoding failed, once it has
 };
 
 namespace {
@@ -41,6 +48,27 @@ bool valid_layout(std::size_t sample_count, int channels, int sample_rate) {
 
 }  // namespace
 
+namespace {
+
+// Reads every frame as float (which normalises every encoding to [-1, 1]; libsndfile's 16-bit reads of
+// float files do not scale). Some formats report no frame count up front, so it reads in chunks until
+// the decoder runs dry. Returns the error, empty on success.
+std::string decode(SNDFILE* file, const SF_INFO& info, std::vector<std::int16_t>& out) {
+  constexpr sf_count_t chunk_frames = 16384;
+  if (info.frames > 0 && info.frames < (sf_count_t{1} << 31)) out.reserve(info.frames * info.channels);
+  std::vector<float> chunk(chunk_frames * info.channels);
+  for (;;) {
+    const sf_count_t got = sf_readf_float(file, chunk.data(), chunk_frames);
+    if (got <= 0) break;
+    std::transform(chunk.begin(), chunk.begin() + got * info.channels, std::back_inserter(out), to_pcm16);
+  }
+  if (sf_error(file) != SF_ERR_NO_ERROR) return sf_strerror(file);
+  if (out.empty()) return "no samples";
+  return {};
+}
+
+}  // namespace
+
 AudioClip AudioClip::load(const Log& log, const std::filesystem::path& path) {
   SF_INFO info{};
   std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open(path.c_str(), SFM_READ, &info));
@@ -57,25 +85,34 @@ AudioClip AudioClip::load(const Log& log, const std::filesystem::path& path) {
   data->name = path.stem().string();
   data->channels = info.channels;
   data->sample_rate = info.samplerate;
-  // Some formats report no frame count up front, so read in chunks until the decoder runs dry.
-  constexpr sf_count_t chunk_frames = 16384;
-  if (info.frames > 0 && info.frames < (sf_count_t{1} << 31))
-    data->samples.reserve(info.frames * info.channels);
-  // Reading as float normalises every encoding to [-1, 1]; libsndfile's 16-bit reads of float files
-  // do not scale.
-  std::vector<float> chunk(chunk_frames * info.channels);
-  for (;;) {
-    const sf_count_t got = sf_readf_float(file.get(), chunk.data(), chunk_frames);
-    if (got <= 0) break;
-    std::transform(chunk.begin(), chunk.begin() + got * info.channels, std::back_inserter(data->samples),
-                   to_pcm16);
+  if (info.frames > 0 && info.frames < (sf_count_t{1} << 31) && info.samplerate > 0) {
+    data->frames = info.frames;
+    data->source = path;
+    return AudioClip(std::move(data));
   }
-  if (sf_error(file.get()) != SF_ERR_NO_ERROR) {
-    log.warning("audio: cannot decode '" + path.string() + "': " + sf_strerror(file.get()));
+  if (const std::string why = decode(file.get(), info, data->samples); !why.empty()) {
+    log.warning("audio: cannot decode '" + path.string() + "': " + why);
     return {};
   }
-  if (data->samples.empty()) return {};
+  data->frames = static_cast<std::int64_t>(data->samples.size()) / info.channels;
   return AudioClip(std::move(data));
+}
+
+const std::string& AudioClip::decode_error() const {
+  if (!data_) return empty_name();
+  std::call_once(data_->decode_once, [d = data_.get()] {
+    if (d->source.empty()) return;
+    SF_INFO info{};
+    std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open(d->source.c_str(), SFM_READ, &info));
+    const std::string why = !file                          ? sf_strerror(nullptr)
+                            : info.channels != d->channels ? std::string("the file changed")
+                                                           : decode(file.get(), info, d->samples);
+    if (!why.empty()) {
+      d->samples.clear();
+      d->error = "audio: cannot decode '" + d->source.string() + "': " + why;
+    }
+  });
+  return data_->error;
 }
 
 AudioClip AudioClip::from_samples(std::string name, std::span<const float> interleaved, int channels,
@@ -94,6 +131,7 @@ AudioClip AudioClip::from_samples(std::string name, std::span<const std::int16_t
   data->channels = channels;
   data->sample_rate = sample_rate;
   data->samples.assign(interleaved.begin(), interleaved.end());
+  data->frames = static_cast<std::int64_t>(interleaved.size()) / channels;
   return AudioClip(std::move(data));
 }
 
@@ -114,11 +152,13 @@ int AudioClip::sample_rate() const {
 }
 
 std::int64_t AudioClip::frames() const {
-  return data_ ? static_cast<std::int64_t>(data_->samples.size()) / data_->channels : 0;
+  return data_ ? data_->frames : 0;
 }
 
 std::span<const std::int16_t> AudioClip::samples() const {
-  return data_ ? std::span<const std::int16_t>(data_->samples) : std::span<const std::int16_t>();
+  if (!data_) return {};
+  decode_error();
+  return data_->samples;
 }
 
 }  // namespace engine

@@ -16,8 +16,10 @@ class AudioClip {
   // The empty clip: length 0, plays nothing.
   AudioClip() = default;
 
-  // Decodes a WAV, Ogg (or any format libsndfile reads). A missing or unreadable file, or one with more
-  // than two channels, logs one line and gives the empty clip. The name is the file's stem.
+  // Opens a WAV, Ogg (or any format libsndfile reads). A missing or unreadable file, or one with more
+  // than two channels, logs one line and gives the empty clip. The name is the file's stem. A file whose
+  // header gives its length is decoded on the first use of its samples (a silent device never asks for
+  // them); one that does not is decoded now, and logs and gives the empty clip when that fails.
   static AudioClip load(const Log& log, const std::filesystem::path& path);
 
   // Interleaved samples; float samples are in [-1, 1] and are clipped beyond it. channels is 1 or 2,
@@ -33,7 +35,11 @@ class AudioClip {
   int channels() const;
   int sample_rate() const;
   std::int64_t frames() const;
+  // Decodes the file on first use (thread-safe); empty when decoding failed.
   std::span<const std::int16_t> samples() const;
+  // Decodes as samples() does: why the file's samples could not be read ("audio: cannot decode ..."),
+  // or empty.
+  const std::string& decode_error() const;
 
   // True when both are copies of the same decoded sound (or both empty).
   friend bool operator==(const AudioClip& a, const AudioClip& b) { return a.data_ == b.data_; }

@@ -149,10 +149,14 @@ class OpenAlBackend final : public VoiceBackend {
       alDeleteBuffers(1, &it->second.buffer);  // the address was reused by a newer clip
       buffers_.erase(it);
     }
+    const auto samples = clip.samples();
+    if (samples.empty()) {
+      log_.warning(clip.decode_error());
+      return 0;
+    }
     alGetError();
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
-    const auto samples = clip.samples();
     alBufferData(buffer, clip.channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, samples.data(),
                  static_cast<ALsizei>(samples.size_bytes()), clip.sample_rate());
     if (alGetError() != AL_NO_ERROR) {

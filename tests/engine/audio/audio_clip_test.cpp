@@ -82,6 +82,28 @@ TEST(AudioClip, UnusableFilesGiveAnEmptyClipAndOneLine) {
   }
 }
 
+TEST(AudioClip, SamplesUnreadableAtFirstUseLeaveTheLengthAndSayWhy) {
+  // The header gives the length at load; the samples are read when first asked for, so a file that
+  // went bad in between plays nothing and names itself, once.
+  test::SoundFolder folder;
+  const auto file = folder.write("shot.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, test::tone(800, 1));
+  Log log;
+  LogCapture capture(log);
+  const AudioClip clip = AudioClip::load(log, file);
+  { std::ofstream(file, std::ios::trunc) << "this is not a sound"; }
+
+  EXPECT_FALSE(clip.empty());
+  EXPECT_DOUBLE_EQ(clip.length(), 0.1);
+  EXPECT_TRUE(clip.samples().empty());
+  EXPECT_NE(clip.decode_error().find("cannot decode"), std::string::npos) << clip.decode_error();
+  EXPECT_NE(clip.decode_error().find("shot.wav"), std::string::npos) << clip.decode_error();
+  EXPECT_TRUE(capture.lines().empty()) << "the player of the clip logs it";
+  const AudioClip good = AudioClip::load(
+      log, folder.write("ok.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, test::tone(800, 1)));
+  EXPECT_TRUE(good.decode_error().empty());
+  EXPECT_EQ(good.samples().size(), 800u);
+}
+
 TEST(AudioClip, FromSamplesConvertsFloatAndSharesData) {
   const std::vector<float> pcm = {0.0f, 0.5f, -2.0f, std::nanf(""), 1.0f, -1.0f};
   const AudioClip clip = AudioClip::from_samples("beep", pcm, 2, 1000);
