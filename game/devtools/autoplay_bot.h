@@ -92,9 +92,9 @@ class autoplay_bot : public engine::Component {
   int switched_at_step_ = 0;
   int own_gun_ = -1;  // the gun the mission started with
   double next_item_at_ = 0;
-  double seen_at_ = 0;  // game time an enemy was last in sight
-  double kill_at_ = 0;  // game time the bot last saw the kill count rise
-  int kills_seen_ = -1;
+  double seen_at_ = 0;       // game time an enemy was last in sight
+  double kill_at_ = 0;       // game time the bot last saw the kill count rise
+  int kills_seen_ = -1;      // the kill count when the bot last looked
   double stood_up_at_ = -1;  // game time the bot last came up from cover to fire
   double busy_since_ = -1;   // game time the gun in hand began cycling its bolt or reloading
   const engine::GameObject* sniper_for_ = nullptr;  // the target the sniper rifle was taken for
