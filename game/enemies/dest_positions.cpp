@@ -18,7 +18,9 @@ drawn_point dest_positions::draw(engine::GameObject& soldier, int held) {
 engine::ObjectRef dest_positions::attack_point(int spawn_index) const {
   if (spawn_index < 0 || std::size_t(spawn_index) >= array_class_of_trans.size() ||
       array_class_of_trans[std::size_t(spawn_index)].trasn.empty()) {
-    log("dest_positions: no attack point for spawn index " + std::to_string(spawn_index));
+    // A soldier never given a spawn index (a wave's) fights where it stands by design.
+    if (spawn_index >= 0)
+      log("dest_positions: no attack point for spawn index " + std::to_string(spawn_index));
     return {};
   }
   return array_class_of_trans[std::size_t(spawn_index)].trasn.front();

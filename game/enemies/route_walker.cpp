@@ -54,7 +54,9 @@ void route_walker::request_for_next_pos() {
   const array_class_of_trans* table = wandering_class_trans.get();
   if (!table || my_spawn_id_is < 0 || std::size_t(my_spawn_id_is) >= table->class_of_trans_array.size() ||
       table->class_of_trans_array[std::size_t(my_spawn_id_is)].trasn.empty()) {
-    log("route walker: no route for spawn index " + std::to_string(my_spawn_id_is));
+    // A soldier never given a spawn index (a wave's) has no route by design; a missing route for a
+    // given index is a fault in the data.
+    if (my_spawn_id_is >= 0) log("route walker: no route for spawn index " + std::to_string(my_spawn_id_is));
     return;
   }
   const std::vector<engine::ObjectRef>& route =

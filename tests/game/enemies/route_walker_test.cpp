@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,10 +45,11 @@ class RouteWalker : public ::testing::Test {
     for (engine::vec3 p : at) r.trasn.push_back(point(p));
     routes->class_of_trans_array.push_back(r);
   }
-  game::enemy_movement2& soldier(float speed = 20) {
+  // A wave's soldiers are never given a spawn index (`spawn` empty).
+  game::enemy_movement2& soldier(float speed = 20, std::optional<int> spawn = 0) {
     engine::GameObject* s = w.instantiate_template("soldier", {0, 0, 0}, engine::quat_identity);
     EXPECT_NE(s, nullptr);
-    w.send_message(*s, "my_spawn_id", 0);
+    if (spawn) w.send_message(*s, "my_spawn_id", *spawn);
     auto* m = s->get_component<game::enemy_movement2>();
     m->speed = speed;
     return *m;
@@ -211,6 +213,15 @@ TEST_F(RouteWalker, WithoutARouteTheSoldierStandsAndSaysWhy) {
   f.run_game_seconds(0.5f);
   EXPECT_FALSE(m.is_normal_moving);
   EXPECT_TRUE(f.logged("route walker: no route for spawn index 0"));
+}
+
+TEST_F(RouteWalker, ASoldierNeverGivenASpawnIndexStandsQuietly) {
+  // A wave's soldiers have no route by design: one line each would bury the log.
+  route({{0, 0, 80}});
+  game::enemy_movement2& m = soldier(20, std::nullopt);
+  f.run_game_seconds(0.5f);
+  EXPECT_FALSE(m.is_normal_moving);
+  EXPECT_FALSE(f.logged("route walker: no route for spawn index -1"));
 }
 
 TEST_F(RouteWalker, AParatrooperIgnoresTheAlarmAndAttacksWhenItLands) {
