@@ -21,6 +21,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_recorder.h"
+#include "engine/core/string_hash.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -73,14 +74,8 @@ class AudioSystem : public WorldSystem {
   std::string recording_error_;
   std::filesystem::path data_dir_;
   // Looked up by string_view every frame, so without building a string.
-  struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
-  template <class T>
-  using ByName = std::unordered_map<std::string, T, NameHash, std::equal_to<>>;
-  ByName<AudioClip> clips_;
-  ByName<float> group_volumes_;
+  StringMap<AudioClip> clips_;
+  StringMap<float> group_volumes_;
   bool listener_set_ = false;
 };
 

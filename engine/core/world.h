@@ -21,6 +21,7 @@
 #include "engine/core/random.h"
 #include "engine/core/render_settings.h"
 #include "engine/core/slot_pool.h"
+#include "engine/core/string_hash.h"
 #include "engine/core/time.h"
 #include "engine/data/type_registry.h"
 
@@ -275,11 +276,7 @@ class World {
   double fixed_accumulator_ = 0;
   int building_ = 0;  // > 0 while a scene or template is being built: activation waits
 
-  struct TagHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>()(s); }
-  };
-  std::unordered_map<std::string, int, TagHash, std::equal_to<>> tag_ids_;
+  StringMap<int> tag_ids_;
   std::vector<std::vector<GameObject*>> tag_members_;
 
   std::vector<TypeList> type_lists_;

@@ -32,7 +32,6 @@ constexpr std::string_view kObjectKeys[] = {"id",       "name",       "tag",    
                                             "active",   "position",   "rotation",   "scale",
                                             "template", "keep_alive", "components", "children"};
 
-static_assert(std::size(kObjectKeys) == 12);
 // Positions in kObjectKeys.
 enum ObjectKey {
   kId,
@@ -48,6 +47,7 @@ enum ObjectKey {
   kComponents,
   kChildren
 };
+static_assert(std::size(kObjectKeys) == kChildren + 1, "one position for each object key");
 
 // The values of an object's keys, found in one pass over its members.
 struct ObjectKeys {

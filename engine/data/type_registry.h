@@ -18,6 +18,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/contact.h"
+#include "engine/core/string_hash.h"
 #include "engine/core/value.h"
 #include "engine/data/field_list.h"
 
@@ -253,17 +254,13 @@ class Registry {
   void reset_statics() const;
 
  private:
-  struct Hash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>()(s); }
-  };
   void adopt(std::unique_ptr<TypeInfoBase> info);
   int intern(const std::string& name);
 
   std::vector<std::unique_ptr<TypeInfoBase>> types_;
-  std::unordered_map<std::string, const TypeInfoBase*, Hash, std::equal_to<>> by_name_;
+  StringMap<const TypeInfoBase*> by_name_;
   std::unordered_map<std::type_index, const TypeInfoBase*> by_type_;
-  std::unordered_map<std::string, int, Hash, std::equal_to<>> message_ids_;
+  StringMap<int> message_ids_;
   std::vector<std::string> message_names_;
 };
 

@@ -85,7 +85,7 @@ void autoplay_bot::update() {
   if (take_cover(gun, on_target)) return;
   // Down in cover the trigger brings the gunner up, so it is pulled only for a shot the gun is ready for.
   const DuckManager* ducker = held(ducker_);
-  const bool pull = on_target && (!ducker || !ducker->isDucking || shot_ready(gun));
+  const bool pull = on_target && (!ducker || !ducker->isDucking || ready_within(gun, 0));
   if (pull && ducker && ducker->isDucking && !firing_) {
     log("autoplay: stands up to fire");
     stood_up_at_ = world().time().time;
@@ -133,14 +133,9 @@ bool autoplay_bot::unjam(GunHanddle& hand, const Gun& gun) {
   return true;
 }
 
-bool autoplay_bot::ready_soon(const Gun* gun) {
+bool autoplay_bot::ready_within(const Gun* gun, double seconds) {
   return gun && gun->gunState == Gun::kReady && gun->AmmoIn > 0 &&
-         world().time().time + kDuckAndUp > gun->timefire + gun->FireRate;
-}
-
-bool autoplay_bot::shot_ready(const Gun* gun) {
-  return gun && gun->gunState == Gun::kReady && gun->AmmoIn > 0 &&
-         world().time().time > gun->timefire + gun->FireRate;
+         world().time().time + seconds > gun->timefire + gun->FireRate;
 }
 
 bool autoplay_bot::take_cover(const Gun* gun, bool on_target) {
@@ -150,7 +145,7 @@ bool autoplay_bot::take_cover(const Gun* gun, bool on_target) {
   // Hurt, the gunner stays down whenever there is no shot to fire: while the gun reloads or cycles its
   // bolt, and while the aim settles on the next target. An automatic's pause between two rounds is too
   // short to go down and up in.
-  if (gui->player_health >= duck_health || (on_target && ready_soon(gun))) return false;
+  if (gui->player_health >= duck_health || (on_target && ready_within(gun, kDuckAndUp))) return false;
   // Up to fire, it stays up for the shot, even if the aim slips off the target for a moment.
   const double now = world().time().time;
   if (gun && gun->timefire < stood_up_at_ && now - stood_up_at_ < kUpForAShot) return false;
@@ -162,8 +157,7 @@ bool autoplay_bot::take_cover(const Gun* gun, bool on_target) {
 }
 
 engine::vec3 autoplay_bot::firing_eye() {
-  MouseLook* look = held(look_);
-  const engine::vec3 eye = look ? look->transform().position() : transform().position();
+  const engine::vec3 eye = transform_of_view();
   // Down in cover the view is lowered; shots are fired once it is back up at the standing marker.
   const DuckManager* ducker = held(ducker_);
   if (!ducker || !(ducker->isDucking || ducker->canUpdateRun)) return eye;

@@ -72,10 +72,8 @@ class autoplay_bot : public engine::Component {
   // Takes a gun that has been cycling its bolt or reloading for too long down and up again. Returns
   // whether it did this frame.
   bool unjam(GunHanddle& hand, const Gun& gun);
-  // Whether the gun fires at a pull of the trigger before a duck and back up would be over.
-  bool ready_soon(const Gun* gun);
-  // Whether the gun would fire at a pull of the trigger now.
-  bool shot_ready(const Gun* gun);
+  // Whether a pull of the trigger would fire the gun within `seconds` (0: now).
+  bool ready_within(const Gun* gun, double seconds);
   // Hurt, ducks behind the cover whenever there is no shot to fire. Returns whether it pressed duck.
   bool take_cover(const Gun* gun, bool on_target);
   // The first mission's tutorial step, 0 when none runs.

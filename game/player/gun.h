@@ -166,8 +166,8 @@ class Gun : public engine::Component, public Gun_statics {
   engine::ComponentRef<InGameGUI> in_game_gui_;
   bool loaded_own_rocket_ = true;  // the rocket in the tube is one of the player's, spent when fired
   double bolt_started_ = 0;        // game time the current bolt cycle began
-  bool bolt_paid_ =
-      false;  // this bolt cycle's round is taken from Clip; a bolt cut short by a switch resumes it
+  // This bolt cycle's round is taken from Clip; a bolt cut short by a switch resumes it.
+  bool bolt_paid_ = false;
   engine::ComponentRef<FPSController> FPSmotor_;
   engine::ComponentRef<rotate> rot_;
   engine::ComponentRef<enemy_damage> enemy_damage_script_;
